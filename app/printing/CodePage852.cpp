@@ -6,6 +6,7 @@ namespace rozpisky {
 namespace {
 
 // Column order: ASCII, code page 852, Kamenický, Windows-1250.
+// clang-format off
 constexpr std::array<CodePageRow, kCodePageRows> kTable{{
     {"Á", {'A', 181, 143, 193}},
     {"á", {'a', 160, 160, 225}},
@@ -56,12 +57,15 @@ constexpr std::array<CodePageRow, kCodePageRows> kTable{{
     {"\u00A0", {' ', ' ', ' ', 160}},
     {"§", {223, 245, 173, 167}},
 }};
+// clang-format on
 
 // The letters PrevedNaCP852 converts; every one of them is a two-byte UTF-8 sequence led by 195, 196 or 197.
+// clang-format off
 constexpr std::string_view kConvertedLetters[] = {
     "Á", "Ä", "É", "Ë", "Í", "Ó", "Ö", "Ú", "Ü", "Ý", "á", "ä", "é", "ë", "í", "ó", "ö", "ú", "ü", "ý",
     "Č", "č", "Ď", "ď", "Ě", "ě", "Ň", "ň", "Ř", "ř", "Š", "š", "Ť", "ť", "Ů", "ů", "Ž", "ž",
 };
+// clang-format on
 
 // Code page 852 byte of each (lead 195..197, second byte) pair; 0 where the pair is not a converted letter.
 struct Cp852Lookup {

@@ -8,8 +8,7 @@ namespace rozpisky {
 namespace {
 
 bool IsWordByte(unsigned char byte) {
-    return byte >= 128 || (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
-           (byte >= '0' && byte <= '9');
+    return byte >= 128 || (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9');
 }
 
 std::string RemoveCrLfPairs(std::string_view text) {

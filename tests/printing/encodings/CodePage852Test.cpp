@@ -19,6 +19,7 @@ struct Letter {
     unsigned cp1250;
 };
 
+// clang-format off
 const std::vector<Letter> kLetters = {
     {"Á", 'A', 181, 143, 193}, {"á", 'a', 160, 160, 225}, {"Ä", 'A', 142, 142, 196}, {"ä", 'a', 132, 132, 228},
     {"Č", 'C', 172, 128, 200}, {"č", 'c', 159, 135, 232}, {"Ď", 'D', 210, 133, 207}, {"ď", 'd', 212, 131, 239},
@@ -33,6 +34,7 @@ const std::vector<Letter> kLetters = {
     {"Ü", 'U', 154, 154, 220}, {"ü", 'u', 129, 129, 252}, {"Ý", 'Y', 237, 157, 221}, {"ý", 'y', 236, 152, 253},
     {"Ž", 'Z', 166, 146, 142}, {"ž", 'z', 167, 145, 158}, {"\u00A0", ' ', ' ', ' ', 160}, {"§", 223, 245, 173, 167},
 };
+// clang-format on
 
 std::string Bytes(std::initializer_list<unsigned> codes) {
     std::string text;
@@ -79,9 +81,10 @@ TEST(PrevedNaCP852, KeepsOnlyTheSecondByteOfOtherLettersWithTheSameLeadBytes) {
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {"Ĺ", Byte(0xB9)}, {"ĺ", Byte(0xBA)}, {"Ľ", Byte(0xBD)}, {"ľ", Byte(0xBE)}, {"Ô", Byte(0x94)},
-        {"ô", Byte(0xB4)}, {"Ŕ", Byte(0x94)}, {"ŕ", Byte(0x95)}, {"ß", Byte(0x9F)}, {"ő", Byte(0x91)},
-        {"\xC3" "A", "A"}, // a lead byte before an ASCII byte still takes that byte as its second
+        {"Ĺ", Byte(0xB9)}, {"ĺ", Byte(0xBA)}, {"Ľ", Byte(0xBD)}, {"ľ", Byte(0xBE)},
+        {"Ô", Byte(0x94)}, {"ô", Byte(0xB4)}, {"Ŕ", Byte(0x94)}, {"ŕ", Byte(0x95)},
+        {"ß", Byte(0x9F)}, {"ő", Byte(0x91)}, {"\xC3\x41", "A"}, // a lead byte before an ASCII byte still takes that
+                                                                 // byte as its second
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -120,8 +123,7 @@ TEST(PrevedKodovani, TurnsCodePage852IntoLettersWithoutDiacritics) {
         if (letter.cp852 < 128)
             continue;
         SCOPED_TRACE(letter.utf8);
-        EXPECT_EQ(PrevedKodovani(Byte(letter.cp852), CodePageColumn::Cp852, CodePageColumn::Ascii),
-                  Byte(letter.ascii));
+        EXPECT_EQ(PrevedKodovani(Byte(letter.cp852), CodePageColumn::Cp852, CodePageColumn::Ascii), Byte(letter.ascii));
     }
     const std::string cp852 = PrevedNaCP852("Žluťoučký kůň, Účet č. 5 ") + Byte(245) + " 7";
     EXPECT_EQ(PrevedKodovani(cp852, CodePageColumn::Cp852, CodePageColumn::Ascii),

@@ -59,8 +59,7 @@ TEST(ZalomText, CutsAWordLongerThanTheWidthEveryWidthBytes) {
         {"alone, exact multiple ends with CR LF", 3, "", "abcdef", "abc\r\ndef\r\n\r\n"},
         {"between other lines", 5, "", "aaaa bbbb cccccccc dd", "aaaa \r\nbbbb \r\nccccc\r\nccc \r\ndd"},
         {"pieces carry no indent", 5, "> ", "aaa bbbbbbb c", "> aaa \r\nbbbbb\r\nbb \r\n> c"},
-        {"after the first gathered line it starts a line of its own", 5, "", "ab abcdefgh",
-         "ab \r\nabcde\r\nfgh\r\n"},
+        {"after the first gathered line it starts a line of its own", 5, "", "ab abcdefgh", "ab \r\nabcde\r\nfgh\r\n"},
         {"bytes of a two-byte letter can part", 5, "", "žžž", "\xC5\xBE\xC5\xBE\xC5\r\n\xBE\r\n"},
     };
     for (const WrapCase& c : cases) {

@@ -76,6 +76,8 @@ LoopbackListener::LoopbackListener() {
 }
 
 LoopbackListener::~LoopbackListener() {
+    if (listenFd_ >= 0)
+        shutdown(listenFd_, SHUT_RDWR); // wakes a thread still waiting for a connection
     if (thread_.joinable())
         thread_.join();
     if (listenFd_ >= 0)

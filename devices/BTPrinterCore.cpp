@@ -46,19 +46,69 @@ using rozpisky::devices::IniText;
 using rozpisky::devices::PrinterLink;
 
 enum Function {
-    fInitBT, fScanPrinters, fGetPrinterList, fGetPrinterCount, fWaitForPrinterEvent, fConnect, fDisconnect,
-    fTestPrint, fPrintTextFile, fPrintBitmap, fClose, fSoftClose, fAssignFriendlyName, fConnectToDefault,
-    fReset, fPrintText, fLineFeed, fAlign, fFontSize, fCut, fIdlePowerDown, fDeleteFriendlyName, fBarcode,
-    fSetBaudRate, fGetFirmwareVersion, fByteTransfer, fInitPrinter, fAutoConnect, fGetConnectionStatus,
-    fWakeUp, functionCount
+    fInitBT,
+    fScanPrinters,
+    fGetPrinterList,
+    fGetPrinterCount,
+    fWaitForPrinterEvent,
+    fConnect,
+    fDisconnect,
+    fTestPrint,
+    fPrintTextFile,
+    fPrintBitmap,
+    fClose,
+    fSoftClose,
+    fAssignFriendlyName,
+    fConnectToDefault,
+    fReset,
+    fPrintText,
+    fLineFeed,
+    fAlign,
+    fFontSize,
+    fCut,
+    fIdlePowerDown,
+    fDeleteFriendlyName,
+    fBarcode,
+    fSetBaudRate,
+    fGetFirmwareVersion,
+    fByteTransfer,
+    fInitPrinter,
+    fAutoConnect,
+    fGetConnectionStatus,
+    fWakeUp,
+    functionCount
 };
 
-const char* const functionNames[functionCount] = {
-    "InitBT", "ScanPrinters", "GetPrinterList", "GetPrinterCount", "WaitForPrinterEvent", "Connect",
-    "Disconnect", "TestPrint", "PrintTextFile", "PrintBitmap", "Close", "SoftClose", "AssignFriendlyName",
-    "ConnectToDefault", "Reset", "PrintText", "LineFeed", "Align", "FontSize", "Cut", "IdlePowerDown",
-    "DeleteFriendlyName", "Barcode", "SetBaudRate", "GetFirmwareVersion", "ByteTransfer", "InitPrinter",
-    "AutoConnect", "GetConnectionStatus", "WakeUp"};
+const char* const functionNames[functionCount] = {"InitBT",
+                                                  "ScanPrinters",
+                                                  "GetPrinterList",
+                                                  "GetPrinterCount",
+                                                  "WaitForPrinterEvent",
+                                                  "Connect",
+                                                  "Disconnect",
+                                                  "TestPrint",
+                                                  "PrintTextFile",
+                                                  "PrintBitmap",
+                                                  "Close",
+                                                  "SoftClose",
+                                                  "AssignFriendlyName",
+                                                  "ConnectToDefault",
+                                                  "Reset",
+                                                  "PrintText",
+                                                  "LineFeed",
+                                                  "Align",
+                                                  "FontSize",
+                                                  "Cut",
+                                                  "IdlePowerDown",
+                                                  "DeleteFriendlyName",
+                                                  "Barcode",
+                                                  "SetBaudRate",
+                                                  "GetFirmwareVersion",
+                                                  "ByteTransfer",
+                                                  "InitPrinter",
+                                                  "AutoConnect",
+                                                  "GetConnectionStatus",
+                                                  "WakeUp"};
 
 constexpr int32_t statusDone = 0;
 constexpr int32_t statusUnsuccessful = 1;
@@ -142,8 +192,8 @@ VENDOR_EXPORT int32_t InitBT(void) {
     bytesSent = 0;
     printCalls = 0;
     char path[1024];
-    if (!rozpisky::devices::settingsPath("BT_PRINTERCORE_CONFIG", "BT_PrinterCore.ini", reinterpret_cast<const void*>(&InitBT), path,
-                      sizeof path) ||
+    if (!rozpisky::devices::settingsPath("BT_PRINTERCORE_CONFIG", "BT_PrinterCore.ini",
+                                         reinterpret_cast<const void*>(&InitBT), path, sizeof path) ||
         !settings.load(path))
         return lastStatus = statusUnsuccessful;
     int32_t status = statusDone;
@@ -176,7 +226,7 @@ VENDOR_EXPORT int32_t AutoConnect(Word flag) {
             long timeoutMs = 5000;
             settings.getInt("Printer", "Baud", &baud);
             settings.getInt("Printer", "Timeout", &timeoutMs);
-            status = printer.openSpec(device, baud, timeoutMs) ? statusConnected : statusUnsuccessful;
+            status = printer.openDevice(device, baud, timeoutMs) ? statusConnected : statusUnsuccessful;
         }
     }
     return finish(fAutoConnect, arguments, status);
@@ -247,8 +297,10 @@ VENDOR_EXPORT const ConnectedPrinter* GetConnectedPrinter(void) {
     return &connectedRecord;
 }
 
-#define NOT_MODELLED_0(name)                                                                                  \
-    VENDOR_EXPORT int32_t name(void) { return notModelled(f##name, ""); }
+#define NOT_MODELLED_0(name)                                                                                           \
+    VENDOR_EXPORT int32_t name(void) {                                                                                 \
+        return notModelled(f##name, "");                                                                               \
+    }
 
 NOT_MODELLED_0(ScanPrinters)
 NOT_MODELLED_0(GetPrinterList)
@@ -263,11 +315,11 @@ NOT_MODELLED_0(IdlePowerDown)
 NOT_MODELLED_0(GetFirmwareVersion)
 NOT_MODELLED_0(InitPrinter)
 
-#define ONE_WORD(name)                                                                                        \
-    VENDOR_EXPORT int32_t name(Word a) {                                                                      \
-        const Word values[] = {a};                                                                            \
-        char text[96];                                                                                        \
-        return notModelled(f##name, words(text, sizeof text, 1, values));                                     \
+#define ONE_WORD(name)                                                                                                 \
+    VENDOR_EXPORT int32_t name(Word a) {                                                                               \
+        const Word values[] = {a};                                                                                     \
+        char text[96];                                                                                                 \
+        return notModelled(f##name, words(text, sizeof text, 1, values));                                              \
     }
 ONE_WORD(Connect)
 ONE_WORD(PrintTextFile)

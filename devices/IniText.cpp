@@ -11,7 +11,9 @@ namespace rozpisky::devices {
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 // Narrows [*begin, *end) by removing blanks at both ends.
 void trim(const char** begin, const char** end) {
@@ -28,7 +30,9 @@ bool equalsNoCase(const char* begin, const char* end, const char* name) {
 
 } // namespace
 
-IniText::~IniText() { clear(); }
+IniText::~IniText() {
+    clear();
+}
 
 void IniText::clear() {
     free(text_);

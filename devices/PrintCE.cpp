@@ -24,7 +24,7 @@ long chosenBaud = -1; // set by ASCII_SetComPortParam; -1: take [Options] Baud
 
 // The settings key of a port code; null for a code without a port.
 const char* portKey(int32_t code) {
-    static const char* const keys[] = {"IR",   "COM1", "COM2", "COM3", "COM4", "COM5",  "COM6", "COM7",
+    static const char* const keys[] = {"IR",   "COM1", "COM2", "COM3", "COM4",  "COM5",  "COM6", "COM7",
                                        "COM8", "FILE", "NET",  "COM9", "COM10", "COM11", "COM12"};
     return code >= 0 && code < 15 ? keys[code] : nullptr;
 }
@@ -38,7 +38,9 @@ int32_t send(const void* bytes, size_t count) {
 
 } // namespace
 
-VENDOR_EXPORT int32_t ASCII_Init(void) { return 1; }
+VENDOR_EXPORT int32_t ASCII_Init(void) {
+    return 1;
+}
 
 VENDOR_EXPORT int32_t ASCII_UnInit(void) {
     port.close();
@@ -107,16 +109,32 @@ VENDOR_EXPORT int32_t ASCII_SendArray(const void* bytes, int32_t count) {
     return count == 0 ? (port.isOpen() ? 1 : 0) : send(bytes, static_cast<size_t>(count));
 }
 
-VENDOR_EXPORT int32_t ASCII_GetState(void) { return port.isOpen() ? 1 : 0; }
+VENDOR_EXPORT int32_t ASCII_GetState(void) {
+    return port.isOpen() ? 1 : 0;
+}
 
-VENDOR_EXPORT int32_t ASCII_GetSentBytes(void) { return static_cast<int32_t>(sentBytes); }
+VENDOR_EXPORT int32_t ASCII_GetSentBytes(void) {
+    return static_cast<int32_t>(sentBytes);
+}
 
-VENDOR_EXPORT int32_t ASCII_GetVersion(void) { return 100; }
+VENDOR_EXPORT int32_t ASCII_GetVersion(void) {
+    return 100;
+}
 
 VENDOR_EXPORT int32_t ASCII_SetComPortParam(int32_t baud) {
     switch (baud) {
-    case 0: case 1200: case 2400: case 4800: case 9600: case 19200: case 38400: case 57600: case 115200:
-    case 230400: case 460800: case 921600:
+    case 0:
+    case 1200:
+    case 2400:
+    case 4800:
+    case 9600:
+    case 19200:
+    case 38400:
+    case 57600:
+    case 115200:
+    case 230400:
+    case 460800:
+    case 921600:
         chosenBaud = baud;
         return 1;
     default:

@@ -19,23 +19,38 @@ namespace rozpisky::devices {
 
 namespace {
 
-bool startsWith(const char* text, const char* prefix) { return strncmp(text, prefix, strlen(prefix)) == 0; }
+bool startsWith(const char* text, const char* prefix) {
+    return strncmp(text, prefix, strlen(prefix)) == 0;
+}
 
 speed_t speedFor(long baud, bool* known) {
     *known = true;
     switch (baud) {
-    case 1200: return B1200;
-    case 2400: return B2400;
-    case 4800: return B4800;
-    case 9600: return B9600;
-    case 19200: return B19200;
-    case 38400: return B38400;
-    case 57600: return B57600;
-    case 115200: return B115200;
-    case 230400: return B230400;
-    case 460800: return B460800;
-    case 921600: return B921600;
-    default: *known = false; return B0;
+    case 1200:
+        return B1200;
+    case 2400:
+        return B2400;
+    case 4800:
+        return B4800;
+    case 9600:
+        return B9600;
+    case 19200:
+        return B19200;
+    case 38400:
+        return B38400;
+    case 57600:
+        return B57600;
+    case 115200:
+        return B115200;
+    case 230400:
+        return B230400;
+    case 460800:
+        return B460800;
+    case 921600:
+        return B921600;
+    default:
+        *known = false;
+        return B0;
     }
 }
 
@@ -64,12 +79,12 @@ bool connectWithin(int fd, const sockaddr* address, socklen_t length, long timeo
 
 } // namespace
 
-bool PrinterLink::openSpec(const char* spec, long baud, long timeoutMs) {
-    if (startsWith(spec, "tcp:"))
-        return openTcp(spec + 4, timeoutMs);
-    if (startsWith(spec, "file:"))
-        return openFile(spec + 5);
-    return openSerial(spec, baud);
+bool PrinterLink::openDevice(const char* device, long baud, long timeoutMs) {
+    if (startsWith(device, "tcp:"))
+        return openTcp(device + 4, timeoutMs);
+    if (startsWith(device, "file:"))
+        return openFile(device + 5);
+    return openSerial(device, baud);
 }
 
 bool PrinterLink::openFile(const char* path) {

@@ -16,7 +16,7 @@ public:
     // Opens a device text: "tcp:HOST:PORT", "file:PATH" or the path of a serial device. False when it cannot
     // be opened (the link stays closed). `baud` 0 keeps the serial device's speed; `timeoutMs` bounds the TCP
     // connect and every send.
-    bool openSpec(const char* spec, long baud, long timeoutMs);
+    bool openDevice(const char* device, long baud, long timeoutMs);
     // Appends to a file, creating it.
     bool openFile(const char* path);
     // Connects to "HOST:PORT" ("[v6address]:PORT" also accepted).

@@ -19,9 +19,9 @@ bool settingsPath(const char* environmentVariable, const char* fileName, const v
     if (dladdr(anchor, &info) == 0 || !info.dli_fname)
         return false;
     const char* slash = strrchr(info.dli_fname, '/');
-    int n = slash ? snprintf(out, outSize, "%.*s/%s", static_cast<int>(slash - info.dli_fname), info.dli_fname,
-                             fileName)
-                  : snprintf(out, outSize, "%s", fileName);
+    int n = slash
+                ? snprintf(out, outSize, "%.*s/%s", static_cast<int>(slash - info.dli_fname), info.dli_fname, fileName)
+                : snprintf(out, outSize, "%s", fileName);
     return n >= 0 && static_cast<size_t>(n) < outSize;
 }
 

@@ -8,7 +8,6 @@ namespace rozpisky::devices {
 
 // Writes the path into `out`; false when it does not fit or the library's own file cannot be found.
 // `anchor` is the address of any function of the calling library.
-bool settingsPath(const char* environmentVariable, const char* fileName, const void* anchor, char* out,
-                  size_t outSize);
+bool settingsPath(const char* environmentVariable, const char* fileName, const void* anchor, char* out, size_t outSize);
 
 } // namespace rozpisky::devices

@@ -14,7 +14,9 @@ SharedLibrary::SharedLibrary(const std::filesystem::path& file) : file_(file) {
     }
 }
 
-SharedLibrary::~SharedLibrary() { unload(); }
+SharedLibrary::~SharedLibrary() {
+    unload();
+}
 
 SharedLibrary::SharedLibrary(SharedLibrary&& other) noexcept
     : handle_(std::exchange(other.handle_, nullptr)), file_(std::move(other.file_)), error_(std::move(other.error_)) {}
@@ -29,7 +31,9 @@ SharedLibrary& SharedLibrary::operator=(SharedLibrary&& other) noexcept {
     return *this;
 }
 
-void* SharedLibrary::symbol(const char* name) const { return handle_ ? dlsym(handle_, name) : nullptr; }
+void* SharedLibrary::symbol(const char* name) const {
+    return handle_ ? dlsym(handle_, name) : nullptr;
+}
 
 void SharedLibrary::unload() {
     if (handle_)

@@ -26,8 +26,7 @@ public:
     // The address of the exported symbol `name`; null when it is missing or nothing is loaded.
     void* symbol(const char* name) const;
     // The exported function `name` as a pointer of type Function; null when missing.
-    template <class Function>
-    Function function(const char* name) const {
+    template <class Function> Function function(const char* name) const {
         return reinterpret_cast<Function>(symbol(name));
     }
 

@@ -33,14 +33,22 @@ void appendLines(const std::string& text, std::vector<std::string>& out) {
 
 std::string TBTPrinterConnect::TextStavu(int32_t code) {
     switch (code) {
-    case 0: return "Intended task has been successfully carried out";
-    case 1: return "Intended task has been unsuccessful";
-    case 2: return "The buffer allocated by the user is insufficient";
-    case 3: return "The Bluetooth module is busy";
-    case 4: return "Scanning failure";
-    case 5: return "Not connected to printer";
-    case 6: return "Connected to printer";
-    default: return "Neznama chyba kod: " + std::to_string(code);
+    case 0:
+        return "Intended task has been successfully carried out";
+    case 1:
+        return "Intended task has been unsuccessful";
+    case 2:
+        return "The buffer allocated by the user is insufficient";
+    case 3:
+        return "The Bluetooth module is busy";
+    case 4:
+        return "Scanning failure";
+    case 5:
+        return "Not connected to printer";
+    case 6:
+        return "Connected to printer";
+    default:
+        return "Neznama chyba kod: " + std::to_string(code);
     }
 }
 
@@ -50,8 +58,7 @@ void TBTPrinterConnect::Kontrola(int32_t code, const std::string& context) {
         throw EBTPrinterInvalid("BTPrinter last error: " + TextStavu(code) + " v " + context, code);
 }
 
-TBTPrinterConnect::TBTPrinterConnect(const std::filesystem::path& programDirectory, LogSink& log,
-                                     Dialogs& dialogs) {
+TBTPrinterConnect::TBTPrinterConnect(const std::filesystem::path& programDirectory, LogSink& log, Dialogs& dialogs) {
     try {
         library_ = std::make_unique<TModrotisk>(programDirectory);
         std::string loadError = library_->ChybaNacteni();

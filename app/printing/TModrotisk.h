@@ -84,8 +84,7 @@ public:
     int32_t WakeUp();
 
 private:
-    template <class... Args>
-    int32_t call(std::size_t index, Args... args);
+    template <class... Args> int32_t call(std::size_t index, Args... args);
 
     std::filesystem::path path_;
     SharedLibrary library_;

@@ -25,8 +25,7 @@ protected:
     void SetUp() override { useDevice("file:" + out().string()); }
 
     void useDevice(const std::string& device, const std::string& extra = "") {
-        dir.write("BT_PrinterCore.ini",
-                  "[Printer]\nDevice=" + device + "\nTrace=" + trace().string() + "\n" + extra);
+        dir.write("BT_PrinterCore.ini", "[Printer]\nDevice=" + device + "\nTrace=" + trace().string() + "\n" + extra);
     }
     std::unique_ptr<TBTPrinterConnect> connect(const std::filesystem::path& programDir = binDir()) {
         auto client = std::make_unique<TBTPrinterConnect>(programDir, log, dialogs);
@@ -55,7 +54,9 @@ const std::string missingLibraryText(const std::filesystem::path& dir) {
 
 TEST_F(BluetoothClient, SendsEachLineWithCrLfAndClosesTheConnectionAtTheEnd) {
     // Code page 852 bytes of "Žluťoučký", a control sequence and an empty line pass unchanged.
-    const std::vector<std::string> lines = {"Faktura 123", "\xA6lu\x9Cou\x9Fk\xEC", "", "\x1B!\x10" "Celkem"};
+    const std::vector<std::string> lines = {"Faktura 123", "\xA6lu\x9Cou\x9Fk\xEC", "",
+                                            "\x1B!\x10"
+                                            "Celkem"};
     {
         auto client = connect();
         EXPECT_EQ(client->ChybaInicializace(), "");
@@ -63,12 +64,13 @@ TEST_F(BluetoothClient, SendsEachLineWithCrLfAndClosesTheConnectionAtTheEnd) {
         EXPECT_EQ(client->Status(), 0);
         EXPECT_EQ(client->PosledniChyba(), "");
     }
-    EXPECT_EQ(printed(), "Faktura 123\r\n\xA6lu\x9Cou\x9Fk\xEC\r\n\r\n\x1B!\x10" "Celkem\r\n");
-    EXPECT_EQ(readLines(trace()),
-              (std::vector<std::string>{"InitBT() -> 0", "WakeUp() -> 0", "AutoConnect(1) -> 6",
-                                        "PrintText(13 bytes) -> 0", "PrintText(11 bytes) -> 0",
-                                        "PrintText(2 bytes) -> 0", "PrintText(11 bytes) -> 0",
-                                        "GetConnectionStatus() -> 6", "Disconnect() -> 0", "Close() -> 0"}));
+    EXPECT_EQ(printed(), "Faktura 123\r\n\xA6lu\x9Cou\x9Fk\xEC\r\n\r\n\x1B!\x10"
+                         "Celkem\r\n");
+    EXPECT_EQ(
+        readLines(trace()),
+        (std::vector<std::string>{"InitBT() -> 0", "WakeUp() -> 0", "AutoConnect(1) -> 6", "PrintText(13 bytes) -> 0",
+                                  "PrintText(11 bytes) -> 0", "PrintText(2 bytes) -> 0", "PrintText(11 bytes) -> 0",
+                                  "GetConnectionStatus() -> 6", "Disconnect() -> 0", "Close() -> 0"}));
     EXPECT_TRUE(dialogs.boxes.empty());
     EXPECT_TRUE(log.lines.empty());
 }

@@ -18,15 +18,38 @@ using namespace rozpisky::test;
 
 namespace {
 
-const std::vector<std::string> exportNames = {
-    "BTP_Initialize",     "BTP_ScanPrinters",      "BTP_GetPrinterList",      "BTP_GetPrinterCount",
-    "BTP_WaitForPrinterEvent", "BTP_Connect",      "BTP_Disconnect",          "BTP_TestPrint",
-    "BTP_PrintTextFile",  "BTP_PrintBitmap",       "BTP_Close",               "BTP_SoftClose",
-    "BTP_AssignFrienlyName", "BTP_ConnectToDefault", "BTP_Reset",             "BTP_PrintText",
-    "BTP_LineFeed",       "BTP_Align",             "BTP_FontSize",            "BTP_Cut",
-    "BTP_IdlePowerDown",  "BTP_DeleteFriendlyName", "BTP_PrintBarcode",       "BTP_SetBaudRate",
-    "BTP_GetFirmwareVersion", "BTP_ByteTransfer",  "BTP_GetPrinterEvent",     "BTP_PrinterInitialize",
-    "BTP_AutoConnect",    "BTP_GetConnectedPrinter", "BTP_GetConnectionStatus", "BTP_WakeUp"};
+const std::vector<std::string> exportNames = {"BTP_Initialize",
+                                              "BTP_ScanPrinters",
+                                              "BTP_GetPrinterList",
+                                              "BTP_GetPrinterCount",
+                                              "BTP_WaitForPrinterEvent",
+                                              "BTP_Connect",
+                                              "BTP_Disconnect",
+                                              "BTP_TestPrint",
+                                              "BTP_PrintTextFile",
+                                              "BTP_PrintBitmap",
+                                              "BTP_Close",
+                                              "BTP_SoftClose",
+                                              "BTP_AssignFrienlyName",
+                                              "BTP_ConnectToDefault",
+                                              "BTP_Reset",
+                                              "BTP_PrintText",
+                                              "BTP_LineFeed",
+                                              "BTP_Align",
+                                              "BTP_FontSize",
+                                              "BTP_Cut",
+                                              "BTP_IdlePowerDown",
+                                              "BTP_DeleteFriendlyName",
+                                              "BTP_PrintBarcode",
+                                              "BTP_SetBaudRate",
+                                              "BTP_GetFirmwareVersion",
+                                              "BTP_ByteTransfer",
+                                              "BTP_GetPrinterEvent",
+                                              "BTP_PrinterInitialize",
+                                              "BTP_AutoConnect",
+                                              "BTP_GetConnectedPrinter",
+                                              "BTP_GetConnectionStatus",
+                                              "BTP_WakeUp"};
 
 // A status export, the vendor function it forwards to and its number of word arguments.
 struct Forwarding {
@@ -88,11 +111,16 @@ public:
     int32_t call(const Forwarding& f) const {
         void* a = symbol(f.exportName);
         switch (f.words) {
-        case 0: return reinterpret_cast<int32_t (*)()>(a)();
-        case 1: return reinterpret_cast<int32_t (*)(BTP_Word)>(a)(11);
-        case 2: return reinterpret_cast<int32_t (*)(BTP_Word, BTP_Word)>(a)(11, 22);
-        case 3: return reinterpret_cast<int32_t (*)(BTP_Word, BTP_Word, BTP_Word)>(a)(11, 22, 33);
-        default: return reinterpret_cast<int32_t (*)(BTP_Word, BTP_Word, BTP_Word, BTP_Word)>(a)(11, 22, 33, 44);
+        case 0:
+            return reinterpret_cast<int32_t (*)()>(a)();
+        case 1:
+            return reinterpret_cast<int32_t (*)(BTP_Word)>(a)(11);
+        case 2:
+            return reinterpret_cast<int32_t (*)(BTP_Word, BTP_Word)>(a)(11, 22);
+        case 3:
+            return reinterpret_cast<int32_t (*)(BTP_Word, BTP_Word, BTP_Word)>(a)(11, 22, 33);
+        default:
+            return reinterpret_cast<int32_t (*)(BTP_Word, BTP_Word, BTP_Word, BTP_Word)>(a)(11, 22, 33, 44);
         }
     }
     int32_t printText(const void* bytes, BTP_Word count) const {
@@ -110,8 +138,7 @@ private:
     void* handle_ = nullptr;
 };
 
-template <class Record>
-bool allZero(const Record& record) {
+template <class Record> bool allZero(const Record& record) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(&record);
     return std::all_of(bytes, bytes + sizeof record, [](unsigned char b) { return b == 0; });
 }
@@ -132,8 +159,8 @@ protected:
         writeSettings("");
     }
     void writeSettings(const std::string& extra) {
-        dir.write("BT_PrinterCore.ini", "[Printer]\nDevice=file:" + out().string() + "\nTrace=" + trace().string() +
-                                            "\n" + extra);
+        dir.write("BT_PrinterCore.ini",
+                  "[Printer]\nDevice=file:" + out().string() + "\nTrace=" + trace().string() + "\n" + extra);
     }
     std::filesystem::path out() const { return dir.file("printer.out"); }
     std::filesystem::path trace() const { return dir.file("trace.log"); }
@@ -149,8 +176,8 @@ protected:
 } // namespace
 
 TEST(BridgeExports, DynamicSymbolTableHoldsExactlyTheThirtyTwoExports) {
-    std::string command = std::string(ROZPISKY_NM) + " -D --defined-only '" + (binDir() / "libModrotisk.so").string() +
-                          "'";
+    std::string command =
+        std::string(ROZPISKY_NM) + " -D --defined-only '" + (binDir() / "libModrotisk.so").string() + "'";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::vector<std::string> names;
@@ -188,8 +215,8 @@ TEST_F(BridgeWithStandIn, EveryExportCallsItsVendorFunctionWithItsArgumentsAndRe
         SCOPED_TRACE(f.exportName);
         int status = static_cast<int>(100 + i);
         EXPECT_EQ(bridge.call(f), status);
-        EXPECT_EQ(lastTraceLine(), std::string(f.vendorName) + "(" + arguments(f.words) + ") -> " +
-                                       std::to_string(status));
+        EXPECT_EQ(lastTraceLine(),
+                  std::string(f.vendorName) + "(" + arguments(f.words) + ") -> " + std::to_string(status));
     }
     char text[] = "0123456789abcdefgh";
     EXPECT_EQ(bridge.printText(text, 12), 99);

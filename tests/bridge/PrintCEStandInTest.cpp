@@ -30,8 +30,7 @@ protected:
         if (handle)
             dlclose(handle);
     }
-    template <class F>
-    F bind(const char* name) {
+    template <class F> F bind(const char* name) {
         auto f = reinterpret_cast<F>(dlsym(handle, name));
         EXPECT_NE(f, nullptr) << name;
         return f;

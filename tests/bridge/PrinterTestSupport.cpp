@@ -12,7 +12,9 @@
 
 namespace rozpisky::test {
 
-std::filesystem::path binDir() { return ROZPISKY_BIN_DIR; }
+std::filesystem::path binDir() {
+    return ROZPISKY_BIN_DIR;
+}
 
 void copyFiles(const std::filesystem::path& from, const std::filesystem::path& to,
                const std::vector<std::string>& names) {

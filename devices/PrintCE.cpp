@@ -82,8 +82,7 @@ VENDOR_EXPORT int32_t ASCII_Disconnect(void) {
     return 1;
 }
 
-VENDOR_EXPORT int32_t ASCII_SendChar(int32_t character) {
-    unsigned char byte = static_cast<unsigned char>(character);
+VENDOR_EXPORT int32_t ASCII_SendChar(uint8_t byte) {
     return send(&byte, 1);
 }
 
@@ -103,7 +102,7 @@ VENDOR_EXPORT int32_t ASCII_SendString(const char16_t* text) {
     return used == 0 ? (port.isOpen() ? 1 : 0) : send(buffer, used);
 }
 
-VENDOR_EXPORT int32_t ASCII_SendArray(const void* bytes, int32_t count) {
+VENDOR_EXPORT int32_t ASCII_SendArray(const uint8_t* bytes, int32_t count) {
     if (count < 0 || (count > 0 && !bytes))
         return 0;
     return count == 0 ? (port.isOpen() ? 1 : 0) : send(bytes, static_cast<size_t>(count));
@@ -121,7 +120,8 @@ VENDOR_EXPORT int32_t ASCII_GetVersion(void) {
     return 100;
 }
 
-VENDOR_EXPORT int32_t ASCII_SetComPortParam(int32_t baud) {
+// Only the speed is used; data bits, parity and stop bits stay as the device has them.
+VENDOR_EXPORT int32_t ASCII_SetComPortParam(int32_t baud, int32_t, int32_t, int32_t) {
     switch (baud) {
     case 0:
     case 1200:

@@ -17,14 +17,14 @@ protected:
     void SetUp() override {
         handle = dlopen((binDir() / "libPrintCE.so").c_str(), RTLD_NOW | RTLD_LOCAL);
         ASSERT_NE(handle, nullptr) << dlerror();
-        init = bind<ASCII_Init_fn>("ASCII_Init");
-        unInit = bind<ASCII_UnInit_fn>("ASCII_UnInit");
-        connect = bind<ASCII_Connect_fn>("ASCII_Connect");
-        disconnect = bind<ASCII_Disconnect_fn>("ASCII_Disconnect");
-        sendArray = bind<ASCII_SendArray_fn>("ASCII_SendArray");
-        sendString = bind<ASCII_SendString_fn>("ASCII_SendString");
-        getState = bind<ASCII_GetState_fn>("ASCII_GetState");
-        getSentBytes = bind<ASCII_GetSentBytes_fn>("ASCII_GetSentBytes");
+        init = bind<ASCII_Init_t>("ASCII_Init");
+        unInit = bind<ASCII_UnInit_t>("ASCII_UnInit");
+        connect = bind<ASCII_Connect_t>("ASCII_Connect");
+        disconnect = bind<ASCII_Disconnect_t>("ASCII_Disconnect");
+        sendArray = bind<ASCII_SendArray_t>("ASCII_SendArray");
+        sendString = bind<ASCII_SendString_t>("ASCII_SendString");
+        getState = bind<ASCII_GetState_t>("ASCII_GetState");
+        getSentBytes = bind<ASCII_GetSentBytes_t>("ASCII_GetSentBytes");
     }
     void TearDown() override {
         if (handle)
@@ -40,8 +40,8 @@ protected:
     void sendJob() {
         const std::string header = "! 0 384 200 24 1\r\n";
         const std::string line = "TEXT 7 0 0 0 Ucet c. 5\r\n";
-        EXPECT_EQ(sendArray(header.data(), static_cast<int32_t>(header.size())), 1);
-        EXPECT_EQ(sendArray(line.data(), static_cast<int32_t>(line.size())), 1);
+        EXPECT_EQ(sendArray(reinterpret_cast<const uint8_t*>(header.data()), static_cast<int32_t>(header.size())), 1);
+        EXPECT_EQ(sendArray(reinterpret_cast<const uint8_t*>(line.data()), static_cast<int32_t>(line.size())), 1);
         EXPECT_EQ(sendString(u"FORM\r\n"), 1);
         EXPECT_EQ(sendString(u"PRINT\r\n"), 1);
     }
@@ -50,14 +50,14 @@ protected:
     TempDir dir;
     ScopedEnv config{"PRINTCE_CONFIG", (dir.path() / "PrintCE.ini").string()};
     void* handle = nullptr;
-    ASCII_Init_fn init = nullptr;
-    ASCII_UnInit_fn unInit = nullptr;
-    ASCII_Connect_fn connect = nullptr;
-    ASCII_Disconnect_fn disconnect = nullptr;
-    ASCII_SendArray_fn sendArray = nullptr;
-    ASCII_SendString_fn sendString = nullptr;
-    ASCII_GetState_fn getState = nullptr;
-    ASCII_GetSentBytes_fn getSentBytes = nullptr;
+    ASCII_Init_t init = nullptr;
+    ASCII_UnInit_t unInit = nullptr;
+    ASCII_Connect_t connect = nullptr;
+    ASCII_Disconnect_t disconnect = nullptr;
+    ASCII_SendArray_t sendArray = nullptr;
+    ASCII_SendString_t sendString = nullptr;
+    ASCII_GetState_t getState = nullptr;
+    ASCII_GetSentBytes_t getSentBytes = nullptr;
 };
 
 } // namespace
@@ -92,7 +92,7 @@ TEST_F(PrintCEStandIn, PortWithoutSettingIsNotOpenedAndNothingIsSent) {
         SCOPED_TRACE(code);
         EXPECT_EQ(connect(code, u""), 0);
         EXPECT_EQ(getState(), 0);
-        EXPECT_EQ(sendArray("x", 1), 0);
+        EXPECT_EQ(sendArray(reinterpret_cast<const uint8_t*>("x"), 1), 0);
         EXPECT_EQ(sendString(u"PRINT\r\n"), 0);
     }
     unInit();

@@ -2,8 +2,9 @@
 #include "store/dbf/ExpressionScanner.h"
 
 #include "store/dbf/Expression.h"
+#include "store/dbf/ExpressionFunctions.h"
 
-#include <charconv>
+#include <cmath>
 
 namespace rozpisky::dbf {
 
@@ -102,10 +103,8 @@ Token ExpressionScanner::scanNumber() {
     token.type = Token::Type::Number;
     token.position = start + 1;
     token.text = std::string(text_.substr(start, offset_ - start));
-    std::string digits = token.text[0] == '.' ? "0" + token.text : token.text;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), token.number,
-                                              std::chars_format::fixed);
-    if (error != std::errc() || end != digits.data() + digits.size())
+    token.number = decimalValue(token.text[0] == '.' ? "0" + token.text : token.text);
+    if (!std::isfinite(token.number))
         fail(start, "number " + token.text + " is out of range");
     return token;
 }

@@ -268,6 +268,15 @@ TEST(DbfExpression, NumbersDatesAndFunctions) {
         EXPECT_EQ(holds(c.expression), c.expected) << c.expression;
 }
 
+TEST(DbfExpression, NumeralsBeyondADouble) {
+    const std::string tiny = "0." + std::string(400, '0') + "1";
+    const std::string huge = std::string(400, '9');
+    EXPECT_TRUE(holds(tiny + " = 0"));
+    EXPECT_TRUE(holds("Val('" + tiny + "') = 0"));
+    EXPECT_TRUE(holds("Val('-" + huge + "') < -" + std::string(300, '9')));
+    EXPECT_EQ(eval("Str(Val('" + huge + "'))"), Value::ofText("**********"));
+}
+
 TEST(DbfExpression, PrecedenceOfNotAndOr) {
     const struct {
         const char* expression;

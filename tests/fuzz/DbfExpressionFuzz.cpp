@@ -19,8 +19,7 @@ public:
     int fieldIndex(std::string_view name) const override {
         for (int i = 0; i < count; ++i) {
             const std::string_view field = fields[i].name;
-            if (field.size() == name.size() &&
-                std::equal(field.begin(), field.end(), name.begin(), [](char a, char b) {
+            if (field.size() == name.size() && std::equal(field.begin(), field.end(), name.begin(), [](char a, char b) {
                     return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
                 }))
                 return i;
@@ -56,8 +55,9 @@ private:
     };
     static constexpr int count = 6;
     static constexpr Field fields[count] = {
-        {"Poradi", FieldType::Numeric, 6, 0},   {"Cena", FieldType::Numeric, 12, 2}, {"Kod", FieldType::Character, 32, 0},
-        {"Uzavren", FieldType::Logical, 1, 0}, {"Datum", FieldType::Date, 8, 0},    {"Poznamka", FieldType::Memo, 10, 0},
+        {"Poradi", FieldType::Numeric, 6, 0}, {"Cena", FieldType::Numeric, 12, 2},
+        {"Kod", FieldType::Character, 32, 0}, {"Uzavren", FieldType::Logical, 1, 0},
+        {"Datum", FieldType::Date, 8, 0},     {"Poznamka", FieldType::Memo, 10, 0},
     };
     // An index the compiler passes back must be one that fieldIndex gave out.
     static int check(int i) {

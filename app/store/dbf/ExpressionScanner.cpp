@@ -10,9 +10,15 @@ namespace rozpisky::dbf {
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool isLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+char lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool equalsNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
@@ -142,8 +148,7 @@ Token ExpressionScanner::scanDotted() {
         token.type = Token::Type::Or;
     else if (equalsNoCase(word, "not"))
         token.type = Token::Type::Not;
-    else if (equalsNoCase(word, "t") || equalsNoCase(word, "y") || equalsNoCase(word, "f") ||
-             equalsNoCase(word, "n")) {
+    else if (equalsNoCase(word, "t") || equalsNoCase(word, "y") || equalsNoCase(word, "f") || equalsNoCase(word, "n")) {
         token.type = Token::Type::Logical;
         token.logical = equalsNoCase(word, "t") || equalsNoCase(word, "y");
     } else

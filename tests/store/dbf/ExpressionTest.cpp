@@ -132,8 +132,8 @@ TEST(DbfExpression, FilterTextsOfTheTables) {
         FakeRecord record;
         if (c.field)
             record.set(c.field, c.value);
-        EXPECT_EQ(holds(c.filter, record), c.expected) << c.filter << (c.field ? " with another " : "")
-                                                       << (c.field ? c.field : "");
+        EXPECT_EQ(holds(c.filter, record), c.expected)
+            << c.filter << (c.field ? " with another " : "") << (c.field ? c.field : "");
     }
 }
 
@@ -164,8 +164,7 @@ TEST(DbfExpression, CompositeKeySortsByCompanyThenOrderThenCode) {
         r.set("Kod", Value::ofText(rows[i].code));
         keys.emplace_back(key.evaluate(r), i);
     }
-    std::sort(keys.begin(), keys.end(),
-              [](const auto& a, const auto& b) { return compareKeys(a.first, b.first) < 0; });
+    std::sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return compareKeys(a.first, b.first) < 0; });
     std::vector<std::size_t> order;
     for (const auto& k : keys)
         order.push_back(k.second);
@@ -225,13 +224,28 @@ TEST(DbfExpression, TextComparisonIsExactOnTextsWithoutTrailingBlanks) {
         const char* expression;
         bool expected;
     } cases[] = {
-        {"Kod = 'X'", true},           {"Kod = 'X   '", true},  {"'X  ' = Kod", true},   {"Kod = 'x'", false},
-        {"Kod = ''", false},            {"'' = ''", true},       {"'XY' = 'X'", false},   {"'X' = 'XY'", false},
-        {"Kod <> 'Y'", true},           {"Kod # 'X'", false},    {"'A' < 'B'", true},     {"'a' > 'B'", true},
-        {"'AB' > 'A'", true},           {"'A ' >= 'A'", true},   {"'A' <= 'A '", true},   {"' A' < 'A'", true},
-        {"Kod = \"X\"", true},          {"'say \"hi\"' = \"say \" + '\"hi\"'", true},
-        {"Upper('přepravka') = 'PŘEPRAVKA'", true},             {"Trim('ab  ') + 'c' = 'abc'", true},
-        {"RTrim(' ab ') = ' ab'", true}, {"Upper(Kod) + Kod = 'XX'", true},
+        {"Kod = 'X'", true},
+        {"Kod = 'X   '", true},
+        {"'X  ' = Kod", true},
+        {"Kod = 'x'", false},
+        {"Kod = ''", false},
+        {"'' = ''", true},
+        {"'XY' = 'X'", false},
+        {"'X' = 'XY'", false},
+        {"Kod <> 'Y'", true},
+        {"Kod # 'X'", false},
+        {"'A' < 'B'", true},
+        {"'a' > 'B'", true},
+        {"'AB' > 'A'", true},
+        {"'A ' >= 'A'", true},
+        {"'A' <= 'A '", true},
+        {"' A' < 'A'", true},
+        {"Kod = \"X\"", true},
+        {"'say \"hi\"' = \"say \" + '\"hi\"'", true},
+        {"Upper('přepravka') = 'PŘEPRAVKA'", true},
+        {"Trim('ab  ') + 'c' = 'abc'", true},
+        {"RTrim(' ab ') = ' ab'", true},
+        {"Upper(Kod) + Kod = 'XX'", true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(holds(c.expression), c.expected) << c.expression;
@@ -282,15 +296,15 @@ TEST(DbfExpression, PrecedenceOfNotAndOr) {
         const char* expression;
         bool expected;
     } cases[] = {
-        {"not .F. and .F.", false},       // (not F) and F
-        {"not 1 = 2", true},              // not (1 = 2)
-        {".T. or .F. and .F.", true},     // T or (F and F)
-        {".F. and .F. or .T.", true},     // (F and F) or T
-        {"not .T. or .T.", true},         // (not T) or T
-        {"(.T. or .F.) and .F.", false},  // parentheses first
+        {"not .F. and .F.", false},      // (not F) and F
+        {"not 1 = 2", true},             // not (1 = 2)
+        {".T. or .F. and .F.", true},    // T or (F and F)
+        {".F. and .F. or .T.", true},    // (F and F) or T
+        {"not .T. or .T.", true},        // (not T) or T
+        {"(.T. or .F.) and .F.", false}, // parentheses first
         {"not (.T. and .F.)", true},
         {"not not .T.", true},
-        {"NOT .t. .OR. .Y.", true},       // dotted forms and letter case
+        {"NOT .t. .OR. .Y.", true}, // dotted forms and letter case
         {".n. .AND. .T.", false},
         {"1 = 1 AnD 2 = 2 oR 1 = 2", true},
         {"(cisloDOKL = 1234).and.(ROK = 2015)", true},
@@ -445,8 +459,8 @@ TEST(DbfExpression, KeyOrder) {
     for (const auto& c : cases) {
         const int forward = compareKeys(c.a, c.b);
         const int backward = compareKeys(c.b, c.a);
-        EXPECT_EQ((forward > 0) - (forward < 0), c.sign) << testing::PrintToString(c.a) << " vs "
-                                                           << testing::PrintToString(c.b);
+        EXPECT_EQ((forward > 0) - (forward < 0), c.sign)
+            << testing::PrintToString(c.a) << " vs " << testing::PrintToString(c.b);
         EXPECT_EQ((backward > 0) - (backward < 0), -c.sign) << "reversed";
     }
 }

@@ -38,7 +38,9 @@ void civilFromDays(long long z, int& year, int& month, int& day) {
 
 constexpr long long kEpochOffset = 25569; // day number of 1.1.1970
 
-bool isLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool isLeap(int y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 int daysInMonth(int y, int m) {
     static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -206,9 +208,13 @@ std::string FormatDateTime(const std::string& pattern, double value, const Forma
     return out;
 }
 
-std::string DateToStr(double value, const FormatSettings& fs) { return FormatDateTime(fs.shortDateFormat, value, fs); }
+std::string DateToStr(double value, const FormatSettings& fs) {
+    return FormatDateTime(fs.shortDateFormat, value, fs);
+}
 
-std::string TimeToStr(double value, const FormatSettings& fs) { return FormatDateTime(fs.longTimeFormat, value, fs); }
+std::string TimeToStr(double value, const FormatSettings& fs) {
+    return FormatDateTime(fs.longTimeFormat, value, fs);
+}
 
 std::string DateTimeToStr(double value, const FormatSettings& fs) {
     std::string s = DateToStr(value, fs);

@@ -6,7 +6,9 @@
 namespace rozpisky {
 
 namespace {
-std::string sectionOf(const std::string& root, const std::string& key) { return root + "\\" + key; }
+std::string sectionOf(const std::string& root, const std::string& key) {
+    return root + "\\" + key;
+}
 } // namespace
 
 FileRegistry::FileRegistry(const std::filesystem::path& programDir) : path_(programDir / kFileName) {}

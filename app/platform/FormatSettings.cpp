@@ -30,22 +30,59 @@ void convertPattern(const std::string& strftimeFormat, bool time, std::string& p
         }
         std::string field;
         switch (f) {
-        case 'd': field = "dd"; break;
-        case 'e': field = "d"; break;
-        case 'm': field = "mm"; break;
-        case 'y': field = "yy"; break;
-        case 'Y': field = "yyyy"; break;
-        case 'H': field = "hh"; break;
-        case 'k': field = "h"; break;
-        case 'I': field = "hh"; break;
-        case 'l': field = "h"; break;
-        case 'M': field = "nn"; break;
-        case 'S': field = "ss"; break;
-        case 'p': field = "ampm"; break;
-        case 'T': field = "hh:nn:ss"; if (sep.empty()) sep = ":"; break;
-        case 'D': field = "mm/dd/yy"; if (sep.empty()) sep = "/"; break;
-        case 'F': field = "yyyy/mm/dd"; if (sep.empty()) sep = "-"; break;
-        default: break;
+        case 'd':
+            field = "dd";
+            break;
+        case 'e':
+            field = "d";
+            break;
+        case 'm':
+            field = "mm";
+            break;
+        case 'y':
+            field = "yy";
+            break;
+        case 'Y':
+            field = "yyyy";
+            break;
+        case 'H':
+            field = "hh";
+            break;
+        case 'k':
+            field = "h";
+            break;
+        case 'I':
+            field = "hh";
+            break;
+        case 'l':
+            field = "h";
+            break;
+        case 'M':
+            field = "nn";
+            break;
+        case 'S':
+            field = "ss";
+            break;
+        case 'p':
+            field = "ampm";
+            break;
+        case 'T':
+            field = "hh:nn:ss";
+            if (sep.empty())
+                sep = ":";
+            break;
+        case 'D':
+            field = "mm/dd/yy";
+            if (sep.empty())
+                sep = "/";
+            break;
+        case 'F':
+            field = "yyyy/mm/dd";
+            if (sep.empty())
+                sep = "-";
+            break;
+        default:
+            break;
         }
         if (field.empty())
             continue;

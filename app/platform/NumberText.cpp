@@ -47,7 +47,9 @@ std::optional<int> parseInteger(const std::string& text) {
     return value;
 }
 
-int parseIntegerOr(const std::string& text, int fallback) { return parseInteger(text).value_or(fallback); }
+int parseIntegerOr(const std::string& text, int fallback) {
+    return parseInteger(text).value_or(fallback);
+}
 
 std::optional<double> parseDecimal(const std::string& text, const FormatSettings& fs) {
     size_t b = 0, e = text.size();

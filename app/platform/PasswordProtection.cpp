@@ -48,7 +48,9 @@ std::string base64Decode(const std::string& text) {
 
 PasswordProtection::PasswordProtection(std::filesystem::path programDir) : programDir_(std::move(programDir)) {}
 
-bool PasswordProtection::isProtected(const std::string& stored) { return stored.rfind(kPrefix, 0) == 0; }
+bool PasswordProtection::isProtected(const std::string& stored) {
+    return stored.rfind(kPrefix, 0) == 0;
+}
 
 std::string PasswordProtection::loadKey(bool create) const {
     const std::string path = keyFile().string();
@@ -93,14 +95,14 @@ std::string PasswordProtection::protect(const std::string& clear) const {
     int len = 0, total = 0;
     unsigned char tag[kTagSize];
     const auto* k = reinterpret_cast<const unsigned char*>(key.data());
-    bool ok = ctx && EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
-              EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceSize, nullptr) == 1 &&
-              EVP_EncryptInit_ex(ctx.get(), nullptr, nullptr, k, nonce) == 1 &&
-              EVP_EncryptUpdate(ctx.get(), nullptr, &len, reinterpret_cast<const unsigned char*>(kAad),
-                                sizeof kAad - 1) == 1 &&
-              EVP_EncryptUpdate(ctx.get(), reinterpret_cast<unsigned char*>(cipher.data()), &len,
-                                reinterpret_cast<const unsigned char*>(clear.data()),
-                                static_cast<int>(clear.size())) == 1;
+    bool ok =
+        ctx && EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
+        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceSize, nullptr) == 1 &&
+        EVP_EncryptInit_ex(ctx.get(), nullptr, nullptr, k, nonce) == 1 &&
+        EVP_EncryptUpdate(ctx.get(), nullptr, &len, reinterpret_cast<const unsigned char*>(kAad), sizeof kAad - 1) ==
+            1 &&
+        EVP_EncryptUpdate(ctx.get(), reinterpret_cast<unsigned char*>(cipher.data()), &len,
+                          reinterpret_cast<const unsigned char*>(clear.data()), static_cast<int>(clear.size())) == 1;
     total = len;
     ok = ok && EVP_EncryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(cipher.data()) + total, &len) == 1;
     total += len;

@@ -30,7 +30,10 @@ bool fromHex(const std::string& hex, std::string& bytes) {
         int v = 0;
         for (size_t k = i; k < i + 2; ++k) {
             char c = hex[k];
-            int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+            int d = c >= '0' && c <= '9'   ? c - '0'
+                    : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                    : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                           : -1;
             if (d < 0)
                 return false;
             v = v * 16 + d;

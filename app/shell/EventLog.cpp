@@ -9,7 +9,7 @@
 
 namespace rozpisky {
 
-EventLog::EventLog(const std::filesystem::path& programDir, const FormatSettings& fs, Clock clock)
+EventLog::EventLog(const std::filesystem::path& programDir, FormatSettings& fs, Clock clock)
     : path_(programDir / kFileName), fs_(fs), clock_(clock ? std::move(clock) : Clock(&Now)) {
     std::error_code ec;
     const bool tooLarge = std::filesystem::exists(path_, ec) && std::filesystem::file_size(path_, ec) > kMaxSize;
@@ -18,7 +18,9 @@ EventLog::EventLog(const std::filesystem::path& programDir, const FormatSettings
         throw std::runtime_error("cannot open " + path_.string() + ": " + std::strerror(errno));
 }
 
-EventLog::~EventLog() { close(); }
+EventLog::~EventLog() {
+    close();
+}
 
 void EventLog::close() {
     if (file_) {
@@ -32,21 +34,27 @@ void EventLog::addSecret(const std::string& secret) {
         secrets_.push_back(secret);
 }
 
-std::string EventLog::timeStamp(double now) const {
-    FormatSettings logFormat = fs_;
-    logFormat.dateSeparator = ".";
-    const std::string time = fs_.hourLeadingZero() ? "hh:nn:ss" : "h:nn:ss";
-    return FormatDateTime("d/m/yyyy " + time, now, logFormat);
-}
-
 void EventLog::ZapisDoLogu(const std::string& message) {
-    if (!file_)
-        throw std::runtime_error("the event log " + path_.string() + " is closed");
     std::string text = message;
     for (const auto& secret : secrets_)
         for (size_t at = text.find(secret); at != std::string::npos; at = text.find(secret, at + 3))
             text.replace(at, secret.size(), "***");
-    const std::string line = timeStamp(clock_()) + " - " + text + "\r\n";
+    // Restores the program-wide date settings however the line ends.
+    struct Restore {
+        FormatSettings& fs;
+        std::string pattern;
+        ~Restore() {
+            fs.dateSeparator = "/";
+            fs.shortDateFormat = pattern;
+        }
+    } restore{fs_, fs_.shortDateFormat};
+    fs_.shortDateFormat = "d/m/yyyy";
+    fs_.dateSeparator = ".";
+    if (!file_)
+        throw std::runtime_error("the event log " + path_.string() + " is closed");
+    const double now = clock_();
+    const std::string time = fs_.hourLeadingZero() ? "hh:nn:ss" : "h:nn:ss";
+    const std::string line = DateToStr(now, fs_) + " " + FormatDateTime(time, now, fs_) + " - " + text + "\r\n";
     if (std::fwrite(line.data(), 1, line.size(), file_) != line.size() || std::fflush(file_) != 0)
         throw std::runtime_error("cannot write to " + path_.string() + ": " + std::strerror(errno));
 }

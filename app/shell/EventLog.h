@@ -16,6 +16,8 @@ namespace rozpisky {
 // Line format: date "d.M.yyyy", a blank, the time of day (hour with a leading zero only when the long
 // time format asks for one, then minutes and seconds with two digits, joined by the time separator of the
 // regional settings), " - ", the message unchanged, CR LF. The file is flushed after every line.
+// While a line is written the settings' short date pattern is "d/m/yyyy" with the separator "."; afterwards,
+// also when writing fails, the date separator is "/" and the previous short date pattern is back.
 // Opening: a file larger than kMaxSize bytes is started afresh, a smaller one is appended to, a missing one
 // is created. Texts registered with addSecret() are written as "***" wherever they occur in a message.
 class EventLog : public LogSink {
@@ -26,9 +28,9 @@ public:
     // Returns the current local date-time number (days since 30.12.1899); replaceable for tests.
     using Clock = std::function<double()>;
 
-    // Opens programDir/Rozpisky.Log. fs is read at every line (its time format and separator); it must
-    // outlive the log. Throws std::runtime_error when the file cannot be opened.
-    EventLog(const std::filesystem::path& programDir, const FormatSettings& fs, Clock clock = {});
+    // Opens programDir/Rozpisky.Log. fs (normally the program-wide settings) is used and switched at every
+    // line as described above; it must outlive the log. Throws std::runtime_error when the file cannot be opened.
+    EventLog(const std::filesystem::path& programDir, FormatSettings& fs, Clock clock = {});
     ~EventLog() override;
     EventLog(const EventLog&) = delete;
     EventLog& operator=(const EventLog&) = delete;
@@ -44,12 +46,9 @@ public:
     bool isOpen() const { return file_ != nullptr; }
     const std::filesystem::path& path() const { return path_; }
 
-    // The time stamp written in front of a message, for the date-time number given.
-    std::string timeStamp(double now) const;
-
 private:
     std::filesystem::path path_;
-    const FormatSettings& fs_;
+    FormatSettings& fs_;
     Clock clock_;
     std::FILE* file_ = nullptr;
     std::vector<std::string> secrets_;

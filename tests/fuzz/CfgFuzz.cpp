@@ -58,6 +58,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         hasCurrent = hasCurrent || f.ID == 0;
     if (!hasCurrent)
         std::abort();
-    (void)k.OdsazeniTisku().size();
     return 0;
 }

@@ -11,7 +11,9 @@ using rozpisky::test::TempDir;
 
 namespace {
 
-double fixedMoment() { return EncodeDate(2015, 3, 5) + EncodeTime(9, 5, 33); }
+double fixedMoment() {
+    return EncodeDate(2015, 3, 5) + EncodeTime(9, 5, 33);
+}
 
 } // namespace
 
@@ -29,14 +31,16 @@ TEST(EventLog, WritesDateTimeDashMessageAndCrLf) {
         TempDir dir;
         FormatSettings fs;
         fs.shortDateFormat = "dd/mm/yy"; // the program-wide date pattern plays no part in the log
-        fs.dateSeparator = "/";
+        fs.dateSeparator = "-";
         fs.longTimeFormat = c.timeFormat;
         fs.timeSeparator = c.timeSeparator;
         EventLog log(dir.path(), fs, fixedMoment);
         log.ZapisDoLogu("Spusteni programu verze: 1.18.");
         // Flushed at once: the line is in the file while the log is still open.
         EXPECT_EQ(TempDir::read(dir.file("Rozpisky.Log")), c.expected) << c.timeFormat;
+        // Afterwards the pattern is back and the separator is "/".
         EXPECT_EQ(fs.shortDateFormat, "dd/mm/yy");
+        EXPECT_EQ(fs.dateSeparator, "/");
     }
 }
 
@@ -90,5 +94,6 @@ TEST(EventLog, WritingToAClosedLogOrAMissingDirectoryFails) {
     log.close();
     EXPECT_FALSE(log.isOpen());
     EXPECT_THROW(log.ZapisDoLogu("x"), std::runtime_error);
+    EXPECT_EQ(fs.dateSeparator, "/");
     EXPECT_THROW(EventLog(dir.path() / "missing", fs), std::runtime_error);
 }

@@ -16,12 +16,10 @@ TEST(Zaokrouhli, RoundsHalfAwayFromZeroToTheStep) {
     struct Case {
         double x, step, expected;
     } cases[] = {
-        {2.5, 1, 3},       {-2.5, 1, -3},     {2.49, 1, 2},     {-2.49, 1, -2}, {0, 1, 0},
-        {1.26, 0.5, 1.5},  {1.24, 0.5, 1.0},  {-1.26, 0.5, -1.5},
-        {12.345, 0.01, 12.35}, {7, 5, 5},     {7.5, 5, 10},
-        {2.5, 1e-11, 3},   // a step below 1e-10 counts as 1
-        {2.4, -1e-11, 2},
-        {-1e20, 1, 0},     // at or below -1e20 the result is 0
+        {2.5, 1, 3},      {-2.5, 1, -3},    {2.49, 1, 2},       {-2.49, 1, -2},        {0, 1, 0},
+        {1.26, 0.5, 1.5}, {1.24, 0.5, 1.0}, {-1.26, 0.5, -1.5}, {12.345, 0.01, 12.35}, {7, 5, 5},
+        {7.5, 5, 10},     {2.5, 1e-11, 3}, // a step below 1e-10 counts as 1
+        {2.4, -1e-11, 2}, {-1e20, 1, 0},   // at or below -1e20 the result is 0
         {-5e20, 0.01, 0},
     };
     for (const auto& c : cases)
@@ -92,8 +90,16 @@ TEST(NumberText, ReadsIntegersAndDecimalsWhole) {
     struct IntCase {
         const char* text;
         std::optional<int> expected;
-    } ints[] = {{"42", 42}, {"-7", -7}, {"+7", 7}, {"  12", 12}, {"12 ", std::nullopt}, {"", std::nullopt},
-                {"abc", std::nullopt}, {"1x", std::nullopt}, {"+-1", std::nullopt}, {"99999999999", std::nullopt},
+    } ints[] = {{"42", 42},
+                {"-7", -7},
+                {"+7", 7},
+                {"  12", 12},
+                {"12 ", std::nullopt},
+                {"", std::nullopt},
+                {"abc", std::nullopt},
+                {"1x", std::nullopt},
+                {"+-1", std::nullopt},
+                {"99999999999", std::nullopt},
                 {"2147483647", 2147483647}};
     for (const auto& c : ints)
         EXPECT_EQ(parseInteger(c.text), c.expected) << '"' << c.text << '"';
@@ -146,8 +152,14 @@ TEST(NumberText, GeneralFixedAndPictureFormats) {
 
 TEST(TextCase, UpperCasesCzechLettersAndComparesWithoutCase) {
     EXPECT_EQ(upperCase("Abc s.r.o."), "ABC S.R.O.");
-    EXPECT_EQ(upperCase("\xC5\xBE" "atec \xC4\x8D" "e\xC5\x99" "ovan\xC3\xA1"), // "žatec čeřovaná"
-              "\xC5\xBD" "ATEC \xC4\x8C" "E\xC5\x98" "OVAN\xC3\x81");
+    EXPECT_EQ(upperCase("\xC5\xBE"
+                        "atec \xC4\x8D"
+                        "e\xC5\x99"
+                        "ovan\xC3\xA1"), // "žatec čeřovaná"
+              "\xC5\xBD"
+              "ATEC \xC4\x8C"
+              "E\xC5\x98"
+              "OVAN\xC3\x81");
     EXPECT_TRUE(equalsNoCase("PocetKopiiDokladu", "POCETKOPIIDOKLADU"));
     EXPECT_FALSE(equalsNoCase("Jmeno", "Jmeno2"));
     EXPECT_EQ(trimmed(" \t x y \r\n"), "x y");

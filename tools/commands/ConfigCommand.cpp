@@ -54,10 +54,12 @@ void printConfiguration(std::ostream& out, const Konfigurace& k, const TConnectI
         const TAdrInfo& f = k.Firmy[i];
         const std::string p = "Firmy." + std::to_string(i) + ".";
         const std::pair<const char*, const std::string*> texts[] = {
-            {"Oznaceni", &f.Oznaceni}, {"Jmeno", &f.Jmeno},     {"Jmeno2", &f.Jmeno2},
-            {"Ulice", &f.Ulice},       {"Obec", &f.Obec},       {"PSC", &f.PSC},
-            {"ICO", &f.ICO},           {"DIC", &f.DIC},         {"Telefon", &f.Telefon},
-            {"Provozovna", &f.Provozovna}, {"Ucet", &f.Ucet}, {"PriponaOdeslaneRozpisky", &f.PriponaOdeslaneRozpisky}};
+            {"Oznaceni", &f.Oznaceni}, {"Jmeno", &f.Jmeno},
+            {"Jmeno2", &f.Jmeno2},     {"Ulice", &f.Ulice},
+            {"Obec", &f.Obec},         {"PSC", &f.PSC},
+            {"ICO", &f.ICO},           {"DIC", &f.DIC},
+            {"Telefon", &f.Telefon},   {"Provozovna", &f.Provozovna},
+            {"Ucet", &f.Ucet},         {"PriponaOdeslaneRozpisky", &f.PriponaOdeslaneRozpisky}};
         out << p << "ID=" << f.ID << '\n';
         for (const auto& [name, value] : texts)
             out << p << name << '=' << oneLine(*value) << '\n';

@@ -8,11 +8,19 @@ namespace rozpisky {
 
 namespace {
 
-#define ROZPISKY_LOGICAL(name) {#name, OptionKind::Logical, 0, [](Konfigurace& k) -> bool& { return k.name; }}
-#define ROZPISKY_INTEGER(name, fb)                                                                             \
-    {#name, OptionKind::Integer, fb, nullptr, [](Konfigurace& k) -> int& { return k.name; }}
-#define ROZPISKY_TEXT(name, kind, member)                                                                      \
-    {#name, OptionKind::kind, 0, nullptr, nullptr, nullptr, [](Konfigurace& k) -> std::string& { return k.member; }}
+#define ROZPISKY_LOGICAL(name)                                                                                         \
+    {                                                                                                                  \
+#name, OptionKind::Logical, 0, [](Konfigurace & k) -> bool& { return k.name; }                                 \
+    }
+#define ROZPISKY_INTEGER(name, fb)                                                                                     \
+    {                                                                                                                  \
+#name, OptionKind::Integer, fb, nullptr, [](Konfigurace & k) -> int& { return k.name; }                        \
+    }
+#define ROZPISKY_TEXT(name, kind, member)                                                                              \
+    {                                                                                                                  \
+#name, OptionKind::kind, 0, nullptr, nullptr, nullptr,                                                         \
+            [](Konfigurace & k) -> std::string& { return k.member; }                                                   \
+    }
 
 const std::vector<OptionDef> kOptions = {
     ROZPISKY_TEXT(Jmeno, UpperText, AktualniFirma.Jmeno),
@@ -72,7 +80,9 @@ const std::vector<OptionDef> kOptions = {
 
 } // namespace
 
-const std::vector<OptionDef>& optionTable() { return kOptions; }
+const std::vector<OptionDef>& optionTable() {
+    return kOptions;
+}
 
 void applyOption(const OptionDef& def, Konfigurace& k, const std::string& value) {
     switch (def.kind) {

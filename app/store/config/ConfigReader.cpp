@@ -48,8 +48,7 @@ void lineAndColumn(const std::string& bytes, std::ptrdiff_t offset, int& line, i
                        const std::string& what) {
     int line, column;
     lineAndColumn(bytes, offset, line, column);
-    throw ConfigError(source + ": line " + std::to_string(line) + ", column " + std::to_string(column) + ": " +
-                          what,
+    throw ConfigError(source + ": line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + what,
                       line, column);
 }
 
@@ -115,6 +114,11 @@ bool ConfigReader::NactiKonfiguraci(const std::filesystem::path& programDir) {
     }
     nactiText(bytes, kFileName);
     return true;
+}
+
+void ConfigReader::UlozitKonfiguraci(const std::filesystem::path& programDir, const std::string& content) {
+    const bool bom = content.rfind("\xEF\xBB\xBF", 0) == 0;
+    writeFileAtOnce(programDir / kFileName, asCrLfLines(bom ? content.substr(3) : content));
 }
 
 void ConfigReader::nactiText(const std::string& bytes, const std::string& sourceName) {
@@ -227,12 +231,12 @@ void ConfigReader::NacistFirmy(const pugi::xml_node& section, TAddrInfoArr& firm
                 std::string TAdrInfo::*member;
             };
             static const Text texts[] = {
-                {"OZNACENI", &TAdrInfo::Oznaceni},     {"JMENO", &TAdrInfo::Jmeno},
-                {"JMENO2", &TAdrInfo::Jmeno2},         {"ULICE", &TAdrInfo::Ulice},
-                {"OBEC", &TAdrInfo::Obec},             {"PSC", &TAdrInfo::PSC},
-                {"ICO", &TAdrInfo::ICO},               {"DIC", &TAdrInfo::DIC},
-                {"TELEFON", &TAdrInfo::Telefon},       {"PROVOZOVNA", &TAdrInfo::Provozovna},
-                {"UCET", &TAdrInfo::Ucet},             {"PRIPONAODESLANEROZPISKY", &TAdrInfo::PriponaOdeslaneRozpisky},
+                {"OZNACENI", &TAdrInfo::Oznaceni}, {"JMENO", &TAdrInfo::Jmeno},
+                {"JMENO2", &TAdrInfo::Jmeno2},     {"ULICE", &TAdrInfo::Ulice},
+                {"OBEC", &TAdrInfo::Obec},         {"PSC", &TAdrInfo::PSC},
+                {"ICO", &TAdrInfo::ICO},           {"DIC", &TAdrInfo::DIC},
+                {"TELEFON", &TAdrInfo::Telefon},   {"PROVOZOVNA", &TAdrInfo::Provozovna},
+                {"UCET", &TAdrInfo::Ucet},         {"PRIPONAODESLANEROZPISKY", &TAdrInfo::PriponaOdeslaneRozpisky},
             };
             if (name == "ID") {
                 f.ID = parseIntegerOr(value, position);

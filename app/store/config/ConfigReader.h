@@ -36,6 +36,10 @@ public:
     // by CR LF). Throws ConfigError for an empty or malformed file, std::runtime_error when it cannot be
     // read or rewritten.
     bool NactiKonfiguraci(const std::filesystem::path& programDir);
+    // Stores downloaded configuration bytes as programDir/Rozpisky.cfg, replacing the file at once: a leading
+    // byte-order mark is dropped and the content is written as lines ended by CR LF (CR, LF and CR LF in the
+    // content all end a line). Throws std::runtime_error when the file cannot be written.
+    static void UlozitKonfiguraci(const std::filesystem::path& programDir, const std::string& content);
     // Reads configuration bytes (no byte-order mark handling); sourceName names them in errors.
     void nactiText(const std::string& bytes, const std::string& sourceName = kFileName);
 

@@ -93,8 +93,7 @@ std::optional<std::string> IniFile::read(const std::string& section, const std::
     return lines_[static_cast<size_t>(k)].value;
 }
 
-std::string IniFile::readString(const std::string& section, const std::string& key,
-                                 const std::string& fallback) const {
+std::string IniFile::readString(const std::string& section, const std::string& key, const std::string& fallback) const {
     return read(section, key).value_or(fallback);
 }
 
@@ -103,7 +102,9 @@ int IniFile::readInteger(const std::string& section, const std::string& key, int
     return v ? parseIntegerOr(*v, fallback) : fallback;
 }
 
-bool IniFile::sectionExists(const std::string& section) const { return findSection(section) >= 0; }
+bool IniFile::sectionExists(const std::string& section) const {
+    return findSection(section) >= 0;
+}
 
 std::vector<std::string> IniFile::keys(const std::string& section) const {
     std::vector<std::string> out;
@@ -188,6 +189,8 @@ void IniFile::save() const {
             throw std::runtime_error("cannot write " + temp.string());
     }
     std::error_code ec;
+    if (auto st = std::filesystem::status(path_, ec); !ec && std::filesystem::exists(st))
+        std::filesystem::permissions(temp, st.permissions(), ec);
     std::filesystem::rename(temp, path_, ec);
     if (ec) {
         std::filesystem::remove(temp, ec);

@@ -36,7 +36,8 @@ public:
     void addSection(const std::string& section);
     void eraseSection(const std::string& section);
 
-    // Writes the whole file at once; throws std::runtime_error when it cannot.
+    // Writes the whole file at once, keeping the permissions of the file it replaces; throws
+    // std::runtime_error when it cannot.
     void save() const;
 
 private:

@@ -11,6 +11,14 @@ namespace {
 constexpr const char* kConnect = "Connect";
 constexpr const char* kDoklady = "Doklady";
 constexpr const char* kCitac = "AutomatickeCislovaniNovychDokladu";
+
+// Saves the file with its password in the protected form.
+void saveProtected(IniFile& ini, const std::filesystem::path& programDir) {
+    if (auto heslo = ini.read(kConnect, "Heslo"); heslo && !heslo->empty() && !PasswordProtection::isProtected(*heslo))
+        ini.writeString(kConnect, "Heslo", PasswordProtection(programDir).protect(*heslo));
+    ini.save();
+}
+
 } // namespace
 
 void LocalConfig::NactiIni(const std::filesystem::path& programDir, const TPredvolby& predvolby,
@@ -47,7 +55,7 @@ void LocalConfig::ZapsatPripojeni(const std::filesystem::path& programDir, const
     ini.writeString(kConnect, "Port", entries.Port);
     ini.writeString(kConnect, "Uzivatel", entries.Uzivatel);
     ini.writeString(kConnect, "Heslo", PasswordProtection(programDir).protect(entries.Heslo));
-    ini.save();
+    saveProtected(ini, programDir);
 }
 
 int LocalConfig::CitacDokladu(const std::filesystem::path& programDir) {
@@ -57,7 +65,7 @@ int LocalConfig::CitacDokladu(const std::filesystem::path& programDir) {
 void LocalConfig::NastavitCitacDokladu(const std::filesystem::path& programDir, int value) {
     IniFile ini(programDir / kFileName);
     ini.writeInteger(kDoklady, kCitac, value);
-    ini.save();
+    saveProtected(ini, programDir);
 }
 
 std::string LocalConfig::NavrhnoutCisloDokladu(const std::filesystem::path& programDir,

@@ -13,7 +13,8 @@ namespace rozpisky {
 //   [Connect]  Firma, IDRidice, IPAdresa, Port, Uzivatel, Heslo (protected "enc:..." when the program wrote it;
 //              a clear value written by hand is read as it is)
 //   [Doklady]  AutomatickeCislovaniNovychDokladu: counter of device-made document numbers (missing = 0)
-// A missing file reads as a file without keys.
+// A missing file reads as a file without keys. Every write of the file by these functions also stores a
+// clear Heslo found in it in the protected form, so the file the program writes never holds it in clear.
 class LocalConfig {
 public:
     static constexpr const char* kFileName = "Rozpisky.ini";
@@ -21,8 +22,7 @@ public:
     // NactiIni: a non-empty Firma replaces pripojeni.Firma; a preset of that name (any letter case) replaces
     // the whole of pripojeni; then each non-empty IDRidice, IPAdresa, Port, Uzivatel, Heslo replaces its
     // field. Throws when a protected Heslo cannot be opened.
-    static void NactiIni(const std::filesystem::path& programDir, const TPredvolby& predvolby,
-                         TConnectInfo& pripojeni);
+    static void NactiIni(const std::filesystem::path& programDir, const TPredvolby& predvolby, TConnectInfo& pripojeni);
 
     // Writes the six "Connect" keys from the entries (Firma, IDRidice, IPAdresa, Port, Uzivatel, Heslo), every
     // key even when empty, Heslo protected; other keys and lines of the file stay. One write of the file.
@@ -34,8 +34,7 @@ public:
 
     // NavrhnoutCisloDokladu: the last 4 characters of the route-sheet number followed by counter + 1 padded
     // with "0" to 3 digits (123456 and counter 4 give "3456005"). Only reads the counter.
-    static std::string NavrhnoutCisloDokladu(const std::filesystem::path& programDir,
-                                             const std::string& cisloRozpisky);
+    static std::string NavrhnoutCisloDokladu(const std::filesystem::path& programDir, const std::string& cisloRozpisky);
 };
 
 } // namespace rozpisky

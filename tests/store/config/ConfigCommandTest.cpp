@@ -23,8 +23,8 @@ struct ToolRun {
 
 // Runs rozpisky-tool with the arguments (each single-quoted for the shell); stderr goes to errFile.
 ToolRun runTool(const std::string& args, const std::filesystem::path& errFile) {
-    const std::string command = std::string("'") + ROZPISKY_BIN_DIR + "/rozpisky-tool' " + args + " 2>'" +
-                                errFile.string() + "'";
+    const std::string command =
+        std::string("'") + ROZPISKY_BIN_DIR + "/rozpisky-tool' " + args + " 2>'" + errFile.string() + "'";
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe)
         throw std::runtime_error("cannot run " + command);

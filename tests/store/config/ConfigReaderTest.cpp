@@ -121,7 +121,7 @@ TEST(ConfigReader, ReadsLayoutsCompaniesAndTemplates) {
     ASSERT_EQ(d.k.DokladySloupce.size(), 3u);
     EXPECT_EQ(d.k.DokladySloupce[0], (TSloupce{"CisloDokl", "Doklad", 60, "", 0, false}));
     EXPECT_EQ(d.k.DokladySloupce[1], (TSloupce{"Castka", "", 40, "# ### ###.##", 1, true})); // Width "abc" -> 40
-    EXPECT_EQ(d.k.DokladySloupce[2], (TSloupce{"Nazev", "", 0, "", 0, false}));             // no Width -> 0
+    EXPECT_EQ(d.k.DokladySloupce[2], (TSloupce{"Nazev", "", 0, "", 0, false}));              // no Width -> 0
     ASSERT_EQ(d.k.Firmy.size(), 3u);
     EXPECT_EQ(d.k.Firmy[0].ID, 1);
     EXPECT_EQ(d.k.Firmy[0].Jmeno, "Abc s.r.o."); // a company keeps its case
@@ -269,6 +269,16 @@ TEST(ConfigReader, ByteOrderMarkIsRemovedOnceAndTheFileRewritten) {
     ConfigReader(again, d.registry, d.fs, "").NactiKonfiguraci(d.dir.path());
     EXPECT_EQ(again.PocetKopiiDokladu, 3);
     EXPECT_EQ(TempDir::read(d.dir.file("Rozpisky.cfg")), rewritten); // no mark: untouched
+}
+
+TEST(ConfigReader, DownloadedContentIsStoredWithoutMarkAsCrLfLines) {
+    CfgDir d;
+    d.dir.write("Rozpisky.cfg", "<K><PocetKopiiDokladu>9</PocetKopiiDokladu></K>");
+    ConfigReader::UlozitKonfiguraci(d.dir.path(), "\xEF\xBB\xBF<K>\n<A>1</A>\r<B>2</B>\r\n</K>");
+    EXPECT_EQ(TempDir::read(d.dir.file("Rozpisky.cfg")), "<K>\r\n<A>1</A>\r\n<B>2</B>\r\n</K>\r\n");
+    EXPECT_FALSE(std::filesystem::exists(d.dir.file("Rozpisky.cfg.tmp")));
+    EXPECT_TRUE(d.read());
+    EXPECT_EQ(d.k.PocetKopiiDokladu, 0);
 }
 
 TEST(ConfigReader, ReReadChangesOnlyWhatTheNewFileNames) {

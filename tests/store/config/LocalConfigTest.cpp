@@ -7,6 +7,7 @@
 #include "store/config/Predvolby.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace rozpisky;
 using rozpisky::test::TempDir;
@@ -21,8 +22,8 @@ const char* const kPresets = "; presets for the tests\n"
 
 TConnectInfo connect(std::string firma, std::string id, std::string ip, std::string port, std::string user,
                      std::string heslo, std::string soubor) {
-    return {std::move(firma), std::move(id), std::move(ip), std::move(port), std::move(user), std::move(heslo),
-            std::move(soubor)};
+    return {std::move(firma), std::move(id),    std::move(ip),    std::move(port),
+            std::move(user),  std::move(heslo), std::move(soubor)};
 }
 
 } // namespace
@@ -96,12 +97,26 @@ TEST(LocalConfig, PasswordWrittenByTheProgramIsNeverInClearAndReadsBack) {
     EXPECT_NE(TempDir::read(dir.file("Rozpisky.ini")).find("Heslo=\n"), std::string::npos);
 }
 
-TEST(LocalConfig, ClearPasswordWrittenByHandIsUsed) {
+TEST(LocalConfig, ClearPasswordWrittenByHandIsUsedAndProtectedAtTheNextWrite) {
     TempDir dir;
     dir.write("Rozpisky.ini", "[Connect]\r\nFirma=Xyz\r\nHeslo=rucne\r\n");
+    ::chmod(dir.file("Rozpisky.ini").c_str(), 0600);
     TConnectInfo pripojeni;
     LocalConfig::NactiIni(dir.path(), Predvolby::NaplnitPredvolby(dir.path()), pripojeni);
     EXPECT_EQ(pripojeni.Heslo, "rucne");
+    EXPECT_EQ(TempDir::read(dir.file("Rozpisky.ini")),
+              "[Connect]\r\nFirma=Xyz\r\nHeslo=rucne\r\n"); // reading writes nothing
+
+    LocalConfig::NastavitCitacDokladu(dir.path(), 0);
+    const std::string file = TempDir::read(dir.file("Rozpisky.ini"));
+    EXPECT_EQ(file.find("rucne"), std::string::npos);
+    EXPECT_NE(file.find("Heslo=enc:"), std::string::npos);
+    struct stat st {};
+    ASSERT_EQ(::stat(dir.file("Rozpisky.ini").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u); // the rewrite keeps the file's permissions
+    TConnectInfo again;
+    LocalConfig::NactiIni(dir.path(), Predvolby::NaplnitPredvolby(dir.path()), again);
+    EXPECT_EQ(again.Heslo, "rucne");
 }
 
 TEST(LocalConfig, ProtectedPasswordWithoutItsKeyFileIsAClearError) {
@@ -119,9 +134,8 @@ TEST(LocalConfig, NavrhnoutCisloDokladu) {
         const char* counter; // nullptr: no key
         const char* expected;
     } cases[] = {
-        {"123456", "4", "3456005"}, {"77", "0", "77001"}, {"77", nullptr, "77001"},
-        {"1234", "998", "1234999"}, {"1234", "999", "12341000"}, {"5", "x", "5001"},
-        {"", "1", "002"},
+        {"123456", "4", "3456005"},  {"77", "0", "77001"}, {"77", nullptr, "77001"}, {"1234", "998", "1234999"},
+        {"1234", "999", "12341000"}, {"5", "x", "5001"},   {"", "1", "002"},
     };
     for (const auto& c : cases) {
         TempDir dir;

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <ctime>
 #include <stdexcept>
+#include <vector>
 
 namespace rozpisky {
 
@@ -206,6 +207,72 @@ std::string FormatDateTime(const std::string& pattern, double value, const Forma
         i += n;
     }
     return out;
+}
+
+std::optional<double> StrToDate(const std::string& text, const FormatSettings& fs) {
+    // Field order from the pattern: the first d, m and y.
+    std::string order;
+    for (char c : fs.shortDateFormat) {
+        char lc = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if ((lc == 'd' || lc == 'm' || lc == 'y') && order.find(lc) == std::string::npos)
+            order += lc;
+    }
+    if (order.size() != 3)
+        order = "dmy";
+    size_t b = text.find_first_not_of(" \t");
+    size_t e = text.find_last_not_of(" \t");
+    if (b == std::string::npos)
+        return std::nullopt;
+    const std::string body = text.substr(b, e - b + 1);
+    const std::string sep = fs.dateSeparator.empty() ? "/" : fs.dateSeparator;
+    std::vector<std::string> parts;
+    size_t pos = 0;
+    while (true) {
+        size_t next = body.find(sep, pos);
+        parts.push_back(body.substr(pos, next == std::string::npos ? std::string::npos : next - pos));
+        if (next == std::string::npos)
+            break;
+        pos = next + sep.size();
+    }
+    if (parts.size() < 2 || parts.size() > 3)
+        return std::nullopt;
+    for (const auto& p : parts)
+        if (p.empty() || p.size() > 4 || p.find_first_not_of("0123456789") != std::string::npos)
+            return std::nullopt;
+    std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    const int currentYear = local.tm_year + 1900;
+    int day = 0, month = 0, year = currentYear;
+    bool yearGiven = false;
+    size_t k = 0;
+    for (char field : order) {
+        if (field == 'y' && parts.size() == 2)
+            continue;
+        if (k >= parts.size())
+            break;
+        const int v = std::stoi(parts[k]);
+        if (field == 'd')
+            day = v;
+        else if (field == 'm')
+            month = v;
+        else {
+            year = v;
+            yearGiven = parts[k].size() <= 2;
+        }
+        ++k;
+    }
+    if (yearGiven) {
+        const int threshold = currentYear - 50;
+        year += threshold / 100 * 100;
+        if (year < threshold)
+            year += 100;
+    }
+    try {
+        return EncodeDate(year, month, day);
+    } catch (const std::invalid_argument&) {
+        return std::nullopt;
+    }
 }
 
 std::string DateToStr(double value, const FormatSettings& fs) {

@@ -3,6 +3,7 @@
 
 #include "platform/FormatSettings.h"
 
+#include <optional>
 #include <string>
 
 namespace rozpisky {
@@ -28,6 +29,13 @@ double Now();
 // s ss, z zzz (milliseconds), ampm / am/pm, "/" = date separator, ":" = time separator, text in single or
 // double quotes literally; any other character is copied.
 std::string FormatDateTime(const std::string& pattern, double value, const FormatSettings& fs);
+// Reads a date written in the short date format of fs: day, month and year in the order of the pattern,
+// separated by fs.dateSeparator, blanks around the text allowed. A year of one or two digits is taken
+// within 50 years before or after the current year's century window (with the current year 2026, 76 is
+// 1976 and 75 is 2075); a text of two numbers is a day and month of the current year. Anything else,
+// including a date that does not exist, gives nullopt.
+std::optional<double> StrToDate(const std::string& text, const FormatSettings& fs);
+
 // The short date, the long time, and the date with the time appended after a blank unless it is midnight.
 std::string DateToStr(double value, const FormatSettings& fs);
 std::string TimeToStr(double value, const FormatSettings& fs);

@@ -164,3 +164,20 @@ TEST(TextCase, UpperCasesCzechLettersAndComparesWithoutCase) {
     EXPECT_FALSE(equalsNoCase("Jmeno", "Jmeno2"));
     EXPECT_EQ(trimmed(" \t x y \r\n"), "x y");
 }
+
+TEST(DateTimeNumber, ReadsDatesInTheShortDateFormat) {
+    FormatSettings fs;
+    fs.shortDateFormat = "dd/mm/yy";
+    fs.dateSeparator = "/";
+    EXPECT_EQ(StrToDate("05/03/15", fs), EncodeDate(2015, 3, 5));
+    EXPECT_EQ(StrToDate(" 5/3/2015 ", fs), EncodeDate(2015, 3, 5));
+    EXPECT_EQ(StrToDate("31/12/99", fs), EncodeDate(1999, 12, 31)); // two-digit years: 50-year window
+    EXPECT_EQ(StrToDate("29/02/24", fs), EncodeDate(2024, 2, 29));
+    for (const char* bad : {"", "31/02/15", "00/00/00", "5.3.2015", "5/3/15/1", "a/3/15", "5//15", "12345/1/1"})
+        EXPECT_EQ(StrToDate(bad, fs), std::nullopt) << bad;
+
+    FormatSettings us;
+    us.shortDateFormat = "mm/dd/yyyy";
+    us.dateSeparator = "-";
+    EXPECT_EQ(StrToDate("03-05-2015", us), EncodeDate(2015, 3, 5));
+}

@@ -15,19 +15,22 @@
 
 namespace rozpisky::test {
 
+struct TestServerOptions {
+    // Lines of DIR/users, written with mode 0600 before the start.
+    std::vector<std::pair<std::string, std::string>> users = {{"ridic", "heslo"}};
+    unsigned usersMode = 0600;    // file mode of DIR/users
+    int idleTimeoutSeconds = 0;   // 0: the server's default
+    std::uint64_t maxUpload = 0;  // 0: the server's default
+};
+
 class TestServer {
 public:
-    struct Options {
-        // Lines of DIR/users, written with mode 0600 before the start.
-        std::vector<std::pair<std::string, std::string>> users = {{"ridic", "heslo"}};
-        unsigned usersMode = 0600;    // file mode of DIR/users
-        int idleTimeoutSeconds = 0;   // 0: the server's default
-        std::uint64_t maxUpload = 0;  // 0: the server's default
-    };
+    using Options = TestServerOptions;
 
 #ifdef ROZPISKY_BIN_DIR
     // Starts the built server of this build tree.
-    explicit TestServer(Options options = {}) : TestServer(ROZPISKY_BIN_DIR "/rozpisky-server", std::move(options)) {}
+    TestServer() : TestServer(Options{}) {}
+    explicit TestServer(Options options) : TestServer(ROZPISKY_BIN_DIR "/rozpisky-server", std::move(options)) {}
 #endif
     // Starts program; throws std::runtime_error when it does not report its port within 10 seconds.
     TestServer(const std::string& program, Options options);

@@ -227,16 +227,14 @@ void ClientSession::upload(const std::string& header, std::string content) {
     while (file.size() < *size) {
         auto r = socket_.receive(chunk.data(), chunk.size(), settings_.idleTimeout);
         if (r.status != Socket::ReceiveStatus::Data) {
-            log(shown + ": incomplete, " + std::to_string(file.size()) + " of " + std::to_string(*size) +
-                " bytes");
+            log(shown + ": incomplete, " + std::to_string(file.size()) + " of " + std::to_string(*size) + " bytes");
             return;
         }
         take(std::string_view(chunk.data(), r.count));
     }
     if (file.checksum() != *checksum) {
         send(kRefused);
-        log(shown + ": checksum " + std::to_string(file.checksum()) + " does not match " +
-            std::to_string(*checksum));
+        log(shown + ": checksum " + std::to_string(file.checksum()) + " does not match " + std::to_string(*checksum));
         return;
     }
     std::string stored = file.commit(name);

@@ -13,8 +13,7 @@
 namespace rozpisky::server {
 
 HeadOfficeServer::HeadOfficeServer(const ServerOptions& options)
-    : options_(options), data_(options.dataDir),
-      listener_(Socket::listenOn(options.listenAddress, options.port)) {
+    : options_(options), data_(options.dataDir), listener_(Socket::listenOn(options.listenAddress, options.port)) {
     settings_.data = &data_;
     settings_.maxUpload = options_.maxUpload;
     settings_.idleTimeout = std::chrono::seconds(options_.idleTimeoutSeconds);

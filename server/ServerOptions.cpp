@@ -11,8 +11,7 @@ std::uint64_t readNumber(const std::string& option, const std::string& text, std
     std::uint64_t value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, 10);
     if (text.empty() || ec != std::errc() || end != text.data() + text.size() || value > max)
-        throw UsageError(option + " needs a whole number from 0 to " + std::to_string(max) + ", not \"" + text +
-                         "\"");
+        throw UsageError(option + " needs a whole number from 0 to " + std::to_string(max) + ", not \"" + text + "\"");
     return value;
 }
 

@@ -16,12 +16,12 @@ public:
 };
 
 struct ServerOptions {
-    std::filesystem::path dataDir;             // --data: holds users, outbox/ and inbox/
-    std::string listenAddress = "127.0.0.1";   // --listen
-    std::uint16_t port = 4567;                 // --port; 0 lets the system choose
-    std::uint64_t maxUpload = 64ull << 20;     // --max-upload: largest accepted upload, bytes
-    int idleTimeoutSeconds = 60;               // --idle-timeout: longest wait for a client, seconds
-    bool help = false;                         // --help was given
+    std::filesystem::path dataDir;           // --data: holds users, outbox/ and inbox/
+    std::string listenAddress = "127.0.0.1"; // --listen
+    std::uint16_t port = 4567;               // --port; 0 lets the system choose
+    std::uint64_t maxUpload = 64ull << 20;   // --max-upload: largest accepted upload, bytes
+    int idleTimeoutSeconds = 60;             // --idle-timeout: longest wait for a client, seconds
+    bool help = false;                       // --help was given
 };
 
 // Reads the arguments after the program name. Throws UsageError for an unknown option, a missing or bad

@@ -52,8 +52,8 @@ std::string IPAdresaZeJmena(const std::string& name) {
     addrinfo* found = nullptr;
     int rc = ::getaddrinfo(name.c_str(), nullptr, &hints, &found);
     if (rc != 0 || !found)
-        throw std::runtime_error("Adresa serveru \"" + name + "\" nebyla nalezena: " +
-                                 (rc != 0 ? ::gai_strerror(rc) : "no IPv4 address"));
+        throw std::runtime_error("Adresa serveru \"" + name +
+                                 "\" nebyla nalezena: " + (rc != 0 ? ::gai_strerror(rc) : "no IPv4 address"));
     const auto* a = reinterpret_cast<const sockaddr_in*>(found->ai_addr);
     const auto* b = reinterpret_cast<const unsigned char*>(&a->sin_addr.s_addr);
     char text[16];

@@ -136,8 +136,7 @@ void Socket::sendAll(std::string_view bytes, std::chrono::milliseconds timeout) 
             throw SocketError(errorText("send", errno), errno);
         short ready = waitFor(fd_, POLLOUT, Clock::now() + timeout);
         if (ready == 0)
-            throw SocketError("send: the peer took nothing for " + std::to_string(timeout.count()) + " ms",
-                              ETIMEDOUT);
+            throw SocketError("send: the peer took nothing for " + std::to_string(timeout.count()) + " ms", ETIMEDOUT);
     }
 }
 

@@ -17,8 +17,7 @@ constexpr std::string_view kLoginRequest = "$$$LOGIN$$$";
 constexpr std::string_view kAccepted{"0\0", 2};
 
 // Reads an optional sign and decimal digits filling the whole text; nothing when it is no such number.
-template <typename Int>
-std::optional<Int> readDecimal(std::string_view text) {
+template <typename Int> std::optional<Int> readDecimal(std::string_view text) {
     if (!text.empty() && text[0] == '+') {
         text.remove_prefix(1);
         if (!text.empty() && text[0] == '-')
@@ -134,7 +133,7 @@ std::int64_t ProtocolClient::PrijmoutVelikost() {
 }
 
 ReceivedFile ProtocolClient::PrijmoutSoubor(std::int64_t size, const ProgressCallback& onProgress,
-                                           const ErrorCallback& onError) {
+                                            const ErrorCallback& onError) {
     ReceivedFile file;
     file.content = std::move(pending_);
     pending_.clear();
@@ -184,8 +183,8 @@ void ProtocolClient::Odpojit() {
 
 std::string ProtocolClient::uploadHeader(const std::string& name, std::string_view content) {
     checkFileName(name);
-    std::string header = "SENDFILE: \t" + std::to_string(content.size()) + "\t" + name + "\t" +
-                         std::to_string(checksum(content));
+    std::string header =
+        "SENDFILE: \t" + std::to_string(content.size()) + "\t" + name + "\t" + std::to_string(checksum(content));
     header.push_back('\0');
     return header;
 }

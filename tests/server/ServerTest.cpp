@@ -26,9 +26,7 @@ constexpr TransferLimits kQuick{5s, 5s};
 // A client speaking raw bytes to the server.
 class RawClient {
 public:
-    explicit RawClient(std::uint16_t port) : socket_(Socket::openStream()) {
-        socket_.connect("127.0.0.1", port, 5s);
-    }
+    explicit RawClient(std::uint16_t port) : socket_(Socket::openStream()) { socket_.connect("127.0.0.1", port, 5s); }
     void send(std::string_view bytes) { socket_.sendAll(bytes, 5s); }
     // One receive; empty when the server closed or kept silent for 5 seconds.
     std::string receive() {
@@ -353,7 +351,8 @@ TEST(ServerLog, OneLinePerRequestAndNoPassword) {
         std::this_thread::sleep_for(20ms);
     }
     std::size_t requests = 0;
-    for (std::size_t at = 0; (at = log.find("ridic GETXMLFILE Rozpiska3: sent 4 bytes\n", at)) != std::string::npos; ++at)
+    for (std::size_t at = 0; (at = log.find("ridic GETXMLFILE Rozpiska3: sent 4 bytes\n", at)) != std::string::npos;
+         ++at)
         ++requests;
     EXPECT_EQ(requests, 2u) << log;
     EXPECT_NE(log.find("login refused (plain) for user \"ridic\""), std::string::npos) << log;

@@ -18,9 +18,9 @@ namespace rozpisky::test {
 struct TestServerOptions {
     // Lines of DIR/users, written with mode 0600 before the start.
     std::vector<std::pair<std::string, std::string>> users = {{"ridic", "heslo"}};
-    unsigned usersMode = 0600;    // file mode of DIR/users
-    int idleTimeoutSeconds = 0;   // 0: the server's default
-    std::uint64_t maxUpload = 0;  // 0: the server's default
+    unsigned usersMode = 0600;   // file mode of DIR/users
+    int idleTimeoutSeconds = 0;  // 0: the server's default
+    std::uint64_t maxUpload = 0; // 0: the server's default
 };
 
 class TestServer {
@@ -38,11 +38,21 @@ public:
     TestServer(const TestServer&) = delete;
     TestServer& operator=(const TestServer&) = delete;
 
-    std::uint16_t port() const { return port_; }
-    pid_t pid() const { return pid_; }
-    const std::filesystem::path& dataDir() const { return dir_.path(); }
-    std::filesystem::path outbox() const { return dir_.file("outbox"); }
-    std::filesystem::path inbox() const { return dir_.file("inbox"); }
+    std::uint16_t port() const {
+        return port_;
+    }
+    pid_t pid() const {
+        return pid_;
+    }
+    const std::filesystem::path& dataDir() const {
+        return dir_.path();
+    }
+    std::filesystem::path outbox() const {
+        return dir_.file("outbox");
+    }
+    std::filesystem::path inbox() const {
+        return dir_.file("inbox");
+    }
 
     // A connection record for this server (127.0.0.1, its port) with the given login.
     TConnectInfo connectInfo(const std::string& user = "ridic", const std::string& password = "heslo") const;

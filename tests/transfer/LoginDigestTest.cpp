@@ -51,6 +51,9 @@ TEST(LoginDigest, AnswerIsTheRawDigestOfTheLoginString) {
     auto digest = Md5("ABCDusrEpwFGHI\0"s);
     EXPECT_EQ(answer, std::string(reinterpret_cast<const char*>(digest.data()), 16));
     EXPECT_EQ(kOdmitnutaVyzva, "1\0"s);
+    // The worked example of docs/protocol.md.
+    const std::string documented = "\xd3\x49\xc3\xab\x64\x58\x24\x41\x75\x41\x7c\x8b\x0b\xb0\x49\xe5"s;
+    EXPECT_EQ(OdpovedNaVyzvu("ABCDEFGHI\0"s, "ridic", "Tajne"), documented);
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 // The device's side of the protocol: against scripted peers that send exactly the bytes of an edge case.
-#include "ScriptedPeer.h"
-#include "ScriptedDialogs.h"
-#include "RecordingLog.h"
 #include "transfer/ProtocolClient.h"
+#include "RecordingLog.h"
+#include "ScriptedDialogs.h"
+#include "ScriptedPeer.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -27,8 +27,8 @@ double secondsSince(Clock::time_point start) {
 
 TEST(ProtocolClient, PortTextReadsAsDecimalOr4567) {
     const std::pair<std::string, std::uint16_t> cases[] = {
-        {"", 4567},     {"abc", 4567}, {"12a", 4567}, {" 80", 4567},  {"5000", 5000},
-        {"+80", 80},    {"70000", 4464}, {"-1", 65535}, {"99999999999", 4567},
+        {"", 4567},  {"abc", 4567},   {"12a", 4567}, {" 80", 4567},         {"5000", 5000},
+        {"+80", 80}, {"70000", 4464}, {"-1", 65535}, {"99999999999", 4567},
     };
     for (const auto& [text, port] : cases) {
         SCOPED_TRACE(text);

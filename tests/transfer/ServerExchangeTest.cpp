@@ -44,9 +44,8 @@ TEST_F(ServerExchange, LoginVariantsAcceptOnlyListedUserWithRightPassword) {
         bool accepted;
     };
     const Case cases[] = {
-        {"ridic", "Tajne:123", true}, {"druhy", "jine", true},       {"ridic", "Tajne", false},
-        {"ridic", "jine", false},     {"nikdo", "Tajne:123", false}, {"", "", false},
-        {"RIDIC", "Tajne:123", false},
+        {"ridic", "Tajne:123", true},  {"druhy", "jine", true}, {"ridic", "Tajne", false},     {"ridic", "jine", false},
+        {"nikdo", "Tajne:123", false}, {"", "", false},         {"RIDIC", "Tajne:123", false},
     };
     for (bool challenge : {true, false}) {
         for (const auto& c : cases) {
@@ -70,10 +69,10 @@ TEST_F(ServerExchange, DownloadFindsNameAsGivenOrWithXmlInAnyCase) {
         std::string request, content;
     };
     const Case cases[] = {
-        {"GETXMLFILE: Rozpiska77", sheet},   {"GETXMLFILE: Rozpiska77.xml", sheet},
+        {"GETXMLFILE: Rozpiska77", sheet},     {"GETXMLFILE: Rozpiska77.xml", sheet},
         {"GETXMLFILE: ROZPISKA77.XML", sheet}, {"GETXMLFILE: PDA.XML", "<cfg/>\r\n"},
-        {"GETXMLFILE: pda", "<cfg/>\r\n"},    {"GETXMLFILE: Rozpiska78", ""},
-        {"GETXMLFILE: ../users", ""},        {"GETXMLFILE:  Rozpiska77", ""},
+        {"GETXMLFILE: pda", "<cfg/>\r\n"},     {"GETXMLFILE: Rozpiska78", ""},
+        {"GETXMLFILE: ../users", ""},          {"GETXMLFILE:  Rozpiska77", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.request);

@@ -36,8 +36,12 @@ bool HeadOfficeServer::run(int stopFd) {
             continue;
         std::string peer;
         Socket client = listener_.accept(&peer);
-        if (!client.valid())
+        if (!client.valid()) {
+            // Out of descriptors: the pending connection stays queued; wait instead of spinning on it.
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
             continue;
+        }
         std::unique_lock lock(mutex_);
         if (static_cast<int>(open_.size()) >= kMaxClients) {
             lock.unlock();

@@ -70,8 +70,8 @@ public:
     // Shuts the connection down in both directions; the descriptor stays open.
     void shutdownBoth() noexcept;
 
-    // Accepts one pending connection (close-on-exec); an empty socket when none is pending or on a
-    // transient error. The listening socket should be non-blocking or known to be readable.
+    // Accepts one pending connection (close-on-exec); an empty socket when none is pending or on an
+    // error, errno then telling which. The listening socket should be non-blocking or known readable.
     Socket accept(std::string* peer = nullptr);
     // The port this socket is bound to (0 when it is not bound).
     std::uint16_t localPort() const;

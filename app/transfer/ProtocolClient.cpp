@@ -93,17 +93,14 @@ bool ProtocolClient::Prihlasit(const TConnectInfo& info, bool kodovanyLogin) {
     return s1 + s2 == "00";
 }
 
-bool ProtocolClient::PripojitAPrihlasit(const TConnectInfo& info, bool kodovanyLogin, Transfer transfer,
-                                        Dialogs& dialogs, LogSink& log) {
-    if (auto failure = Pripojit(info)) {
+std::optional<ProtocolFailure> ProtocolClient::PripojitAPrihlasit(const TConnectInfo& info, bool kodovanyLogin,
+                                                                  Transfer transfer, Dialogs& dialogs, LogSink& log) {
+    std::optional<ProtocolFailure> failure = Pripojit(info);
+    if (!failure && !Prihlasit(info, kodovanyLogin))
+        failure = ProtocolFailure::Login;
+    if (failure)
         reportFailure(transfer, *failure, dialogs, log);
-        return false;
-    }
-    if (!Prihlasit(info, kodovanyLogin)) {
-        reportFailure(transfer, ProtocolFailure::Login, dialogs, log);
-        return false;
-    }
-    return true;
+    return failure;
 }
 
 void ProtocolClient::PoslatText(std::string_view bytes) {

@@ -64,9 +64,10 @@ public:
     // Runs the challenge login (kodovanyLogin) or the plain login; true when the server accepted it. A
     // send that fails leaves its status missing, so the login counts as refused.
     bool Prihlasit(const TConnectInfo& info, bool kodovanyLogin);
-    // Pripojit and Prihlasit; a failure is reported as the transfer reports it and gives false.
-    bool PripojitAPrihlasit(const TConnectInfo& info, bool kodovanyLogin, Transfer transfer, Dialogs& dialogs,
-                            LogSink& log);
+    // Pripojit and Prihlasit. A failure is reported as the transfer reports it (box and log line) and
+    // returned; nothing when connected and logged in. A failed host-name look-up throws.
+    std::optional<ProtocolFailure> PripojitAPrihlasit(const TConnectInfo& info, bool kodovanyLogin, Transfer transfer,
+                                                      Dialogs& dialogs, LogSink& log);
 
     // Sends every byte of the text; throws SocketError when that fails or the server takes nothing for the
     // silence limit, and std::logic_error when not connected.

@@ -6,6 +6,7 @@
 #include "transfer/ProtocolClient.h"
 
 #include <atomic>
+#include <csignal>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <latch>
@@ -308,18 +309,21 @@ TEST(ServerConnections, GarbageNeverStopsTheServer) {
 }
 
 TEST(ServerConnections, TerminationEndsCleanlyWithClientsConnected) {
-    test::TestServer server;
-    RawClient idle(server.port());
-    RawClient halfway(server.port());
-    halfway.send("$$$LOGIN$$$");
-    EXPECT_FALSE(halfway.receive().empty());
-    auto start = Clock::now();
-    int status = server.stop();
-    EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 5.0);
-    ASSERT_TRUE(WIFEXITED(status)) << status;
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_TRUE(idle.closedWithin(2s));
-    EXPECT_NE(server.log().find("stopped"), std::string::npos) << server.log();
+    for (int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        test::TestServer server;
+        RawClient idle(server.port());
+        RawClient halfway(server.port());
+        halfway.send("$$$LOGIN$$$");
+        EXPECT_FALSE(halfway.receive().empty());
+        auto start = Clock::now();
+        int status = server.stop(10s, signal);
+        EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 5.0);
+        ASSERT_TRUE(WIFEXITED(status)) << status;
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_TRUE(idle.closedWithin(2s));
+        EXPECT_NE(server.log().find("stopped\n"), std::string::npos) << server.log();
+    }
 }
 
 TEST(ServerLog, OneLinePerRequestAndNoPassword) {

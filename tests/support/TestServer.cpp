@@ -131,10 +131,10 @@ int TestServer::openDescriptors() const {
     return count;
 }
 
-int TestServer::stop(std::chrono::milliseconds timeout) {
+int TestServer::stop(std::chrono::milliseconds timeout, int signal) {
     if (pid_ <= 0)
         return status_;
-    ::kill(pid_, SIGTERM);
+    ::kill(pid_, signal);
     auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
         int status = 0;

@@ -6,6 +6,7 @@
 #include "store/TConnectInfo.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -67,9 +68,9 @@ public:
     bool running();
     // The number of open descriptors of the server process (from /proc).
     int openDescriptors() const;
-    // Sends SIGTERM and waits up to timeout; returns the exit status as waitpid gives it, or -1 when the
-    // process had to be killed.
-    int stop(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    // Sends the signal (SIGTERM unless told) and waits up to timeout; returns the exit status as waitpid
+    // gives it, or -1 when the process had to be killed.
+    int stop(std::chrono::milliseconds timeout = std::chrono::seconds(10), int signal = SIGTERM);
 
 private:
     TempDir dir_;

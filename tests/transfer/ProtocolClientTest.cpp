@@ -84,7 +84,7 @@ TEST(ProtocolClient, RefusedConnectionIsConnectFailureReportedByTransfer) {
 
     test::ScriptedDialogs dialogs;
     test::RecordingLog log;
-    EXPECT_FALSE(client.PripojitAPrihlasit(info, true, Transfer::NacteniRozpisky, dialogs, log));
+    EXPECT_EQ(client.PripojitAPrihlasit(info, true, Transfer::NacteniRozpisky, dialogs, log), ProtocolFailure::Connect);
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_EQ(dialogs.boxes[0], (test::RecordedBox{BoxKind::Error, "Načítání dat", "Chyba při připojováni."}));
     EXPECT_EQ(log.lines, std::vector<std::string>{"Chyba pri pripojovavani."});
@@ -181,7 +181,8 @@ TEST(ProtocolClient, ServerClosingAfterUserNameRefusesLogin) {
     ProtocolClient client(kQuick);
     test::ScriptedDialogs dialogs;
     test::RecordingLog log;
-    EXPECT_FALSE(client.PripojitAPrihlasit(peer.connectInfo(), false, Transfer::OdeslaniDat, dialogs, log));
+    EXPECT_EQ(client.PripojitAPrihlasit(peer.connectInfo(), false, Transfer::OdeslaniDat, dialogs, log),
+              ProtocolFailure::Login);
     EXPECT_EQ(log.lines, std::vector<std::string>{"Chybne jmeno nebo heslo."});
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_EQ(dialogs.boxes[0].title, "Odesílání dat");

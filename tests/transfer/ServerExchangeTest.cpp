@@ -1,4 +1,6 @@
 // The device's protocol client against the real rozpisky-server: both logins, downloads and uploads.
+#include "RecordingLog.h"
+#include "ScriptedDialogs.h"
 #include "TestServer.h"
 #include "transfer/ProtocolClient.h"
 
@@ -57,6 +59,28 @@ TEST_F(ServerExchange, LoginVariantsAcceptOnlyListedUserWithRightPassword) {
     }
     EXPECT_EQ(server.log().find("Tajne"), std::string::npos) << server.log();
     EXPECT_NE(server.log().find("login refused"), std::string::npos) << server.log();
+}
+
+TEST_F(ServerExchange, ConnectAndLoginReportsOnlyFailures) {
+    test::ScriptedDialogs dialogs;
+    test::RecordingLog log;
+    {
+        ProtocolClient client(kQuick);
+        EXPECT_EQ(client.PripojitAPrihlasit(server.connectInfo("ridic", "Tajne:123"), true, Transfer::NacteniNastaveni,
+                                            dialogs, log),
+                  std::nullopt);
+        EXPECT_TRUE(client.connected());
+    }
+    EXPECT_TRUE(dialogs.boxes.empty());
+    EXPECT_TRUE(log.lines.empty());
+    ProtocolClient client(kQuick);
+    EXPECT_EQ(client.PripojitAPrihlasit(server.connectInfo("ridic", "spatne"), true, Transfer::NacteniNastaveni,
+                                        dialogs, log),
+              ProtocolFailure::Login);
+    const std::vector<test::RecordedBox> expected = {
+        {BoxKind::Error, "Načítání nastavení", "Chybné jméno, nebo heslo."}};
+    EXPECT_EQ(dialogs.boxes, expected);
+    EXPECT_EQ(log.lines, std::vector<std::string>{"Chybne jmeno nebo heslo."});
 }
 
 TEST_F(ServerExchange, DownloadFindsNameAsGivenOrWithXmlInAnyCase) {

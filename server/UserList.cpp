@@ -16,7 +16,7 @@ UserList UserList::load(const std::filesystem::path& file) {
         if (line.empty() || line[0] == '#')
             continue;
         auto colon = line.find(':');
-        if (colon == std::string::npos || colon == 0)
+        if (colon == std::string::npos || colon == 0 || colon + 1 == line.size())
             continue;
         list.entries_.emplace_back(line.substr(0, colon), line.substr(colon + 1));
     }

@@ -12,8 +12,8 @@ namespace rozpisky::server {
 class UserList {
 public:
     // Reads the file: each line "user:password" (split at the first ":"; CR at the end dropped); empty
-    // lines and lines starting with "#" are skipped, as are lines without ":" or with an empty user. A
-    // missing or unreadable file gives an empty list (every login is refused).
+    // lines and lines starting with "#" are skipped, as are lines without ":", with an empty user or with
+    // an empty password. A missing or unreadable file gives an empty list (every login is refused).
     static UserList load(const std::filesystem::path& file);
 
     // The password of a user (exact, case-sensitive name), or nothing.

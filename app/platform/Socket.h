@@ -65,7 +65,7 @@ public:
     // SocketError when the connection fails or the peer takes nothing for that long; then an unknown part
     // of the bytes has gone out.
     void sendAll(std::string_view bytes, std::chrono::milliseconds timeout);
-    // One receive of at most max bytes into buffer, waiting at most timeout for the first byte.
+    // One receive of at most max (> 0) bytes into buffer, waiting at most timeout for the first byte.
     Received receive(char* buffer, std::size_t max, std::chrono::milliseconds timeout);
     // Shuts the connection down in both directions; the descriptor stays open.
     void shutdownBoth() noexcept;

@@ -141,6 +141,33 @@ TEST(ServerLogin, RefusalRepliesOneNulAndEndsTheConnection) {
     }
 }
 
+TEST(ServerLogin, UsersFileIsReadAgainForEveryLogin) {
+    test::TestServer server;
+    // The file is replaced while the server runs.
+    std::ofstream(server.dataDir() / "users", std::ios::trunc)
+        << "# drivers\r\nnovy:Heslo:s:dvojteckou\r\nprazdny:\r\n:bezjmena\r\n\r\n";
+    struct Case {
+        std::string user, password;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"novy", "Heslo:s:dvojteckou", true},
+        {"ridic", "heslo", false},
+        {"prazdny", "", false},
+        {"", "bezjmena", false},
+        {"# drivers", "", false},
+    };
+    for (bool challenge : {true, false}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE((challenge ? "challenge " : "plain ") + c.user);
+            ProtocolClient client(TransferLimits{1s, 5s});
+            TConnectInfo info = server.connectInfo(c.user, c.password);
+            ASSERT_EQ(client.Pripojit(info), std::nullopt);
+            EXPECT_EQ(client.Prihlasit(info, challenge), c.accepted);
+        }
+    }
+}
+
 TEST(ServerDownload, NamesReachingOutsideTheOutboxAreRefused) {
     test::TestServer server;
     std::filesystem::create_directories(server.outbox() / "sub");

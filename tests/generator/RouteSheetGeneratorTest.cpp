@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <set>
 #include <string>
@@ -318,7 +319,15 @@ TEST(RouteSheetGenerator, TextsWithMarkupCharactersSurviveParsing) {
     RouteSheetSpec sheet = mediumSheet();
     sheet.driverName = "Novák & <Syn> \"ml.\" 'st.'";
     sheet.customerNames = {"Pivnice \"Na Růžku\" & <spol>", "U Vola & Krávy > 3"};
-    auto doc = parse(generateRouteSheet(sheet));
+    const std::string xml = generateRouteSheet(sheet);
+    // The parser keeps a stray & as it is, so strictness is checked on the text: every & starts an entity.
+    for (auto at = xml.find('&'); at != std::string::npos; at = xml.find('&', at + 1)) {
+        bool entity = false;
+        for (const char* e : {"&amp;", "&lt;", "&gt;", "&quot;", "&apos;"})
+            entity = entity || xml.compare(at, std::strlen(e), e) == 0;
+        ASSERT_TRUE(entity) << "bare & at offset " << at << ": " << xml.substr(at, 20);
+    }
+    auto doc = parse(xml);
     auto root = doc.document_element();
     EXPECT_EQ(std::string(root.child("Rozpisky").child("Rozpiska").child("HlavickaRozpisky").child_value("Ridic")),
               sheet.driverName);

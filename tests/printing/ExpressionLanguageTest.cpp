@@ -1,6 +1,7 @@
 // The expression language: syntax, operators, kinds, compile and run-time errors, the byte program.
 #include "ExpressionTestSupport.h"
 
+#include "printing/ExpressionBuiltins.h"
 #include "printing/ExpressionErrors.h"
 #include "printing/ExpressionMachine.h"
 #include "printing/TFunkceInfo.h"
@@ -164,6 +165,8 @@ TEST(ExpressionLanguage, OperationTableOrderSynonymsAndTwins) {
     }
     EXPECT_EQ(table[rozpisky::kInstrPlus - 1].resultKind, 0);
     EXPECT_EQ(table[rozpisky::kInstrPlus].resultKind, 2);
+    for (int i = 0; i < rozpisky::kFunctionCount; ++i) // every named entry has its function
+        EXPECT_NE(rozpisky::expr::FindBuiltin(table[i].operation), nullptr) << table[i].name;
     const std::map<std::string, int> counts = {{"DATE", 3}, {"FALSE", 0}, {"REPLACE", 4}, {"STRFLAGS", 3},
                                                {"SETVAR", 2}, {"NOW", 0}, {"MID", 3}, {"STRW", 1}};
     for (const auto& [name, count] : counts)

@@ -4,6 +4,7 @@
 #include "printing/ExpressionBuiltins.h"
 #include "printing/ExpressionErrors.h"
 #include "printing/ExpressionMachine.h"
+#include "printing/GlobalniPromenne.h"
 #include "printing/TFunkceInfo.h"
 
 #include <gtest/gtest.h>
@@ -263,6 +264,15 @@ TEST(ExpressionLanguage, BuffersAreNeverOverrun) {
     EXPECT_EQ(Evaluate(std::string(500, '-') + "1").error, rozpisky::expr::kErrNestingTooDeep);
     Outcome nested = Evaluate(std::string(150, '(') + "1" + std::string(150, ')'));
     EXPECT_EQ(nested.error, 0) << nested;
+}
+
+TEST(ExpressionLanguage, TextsCannotGrowWithoutBound) {
+    // Each step doubles a variable's text; the machine refuses a text result above 1 MiB.
+    std::string doubling = "SETVAR(\"A\",SETLEFT(\"\",32767))";
+    for (int i = 0; i < 10; ++i)
+        doubling += "&SETVAR(\"A\",GETVAR(\"A\")&GETVAR(\"A\"))";
+    EXPECT_EQ(Evaluate(doubling).error, rozpisky::expr::kErrTextTooLong);
+    rozpisky::ZrusGlobalniPromenne();
 }
 
 TEST(ExpressionLanguage, MachineRefusesMalformedPrograms) {

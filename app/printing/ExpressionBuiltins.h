@@ -14,9 +14,9 @@ using BuiltinFunction = void (*)(ExpressionMachine&);
 BuiltinFunction FindBuiltin(OpId operation);
 
 // Each group returns the function of an operation it implements, or nullptr.
-BuiltinFunction FindNumberFunction(OpId operation);   // ExpressionNumberFunctions.cpp
-BuiltinFunction FindTextFunction(OpId operation);     // ExpressionTextFunctions.cpp
-BuiltinFunction FindFormatFunction(OpId operation);   // ExpressionFormatFunctions.cpp
-BuiltinFunction FindDateFunction(OpId operation);     // ExpressionDateFunctions.cpp
+BuiltinFunction FindNumberFunction(OpId operation); // ExpressionNumberFunctions.cpp
+BuiltinFunction FindTextFunction(OpId operation);   // ExpressionTextFunctions.cpp
+BuiltinFunction FindFormatFunction(OpId operation); // ExpressionFormatFunctions.cpp
+BuiltinFunction FindDateFunction(OpId operation);   // ExpressionDateFunctions.cpp
 
 } // namespace rozpisky::expr

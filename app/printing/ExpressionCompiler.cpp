@@ -18,10 +18,14 @@ bool canStartPrimary(uint8_t c) {
            (c >= 'A' && c <= 'Z');
 }
 
-bool canStartOperand(uint8_t c) { return c == '!' || c == '+' || c == '-' || canStartPrimary(c); }
+bool canStartOperand(uint8_t c) {
+    return c == '!' || c == '+' || c == '-' || canStartPrimary(c);
+}
 
 // Characters an expression may start with; `/` passes here and is refused at operand position.
-bool canStartExpression(uint8_t c) { return c == '/' || canStartOperand(c); }
+bool canStartExpression(uint8_t c) {
+    return c == '/' || canStartOperand(c);
+}
 
 void putLittleEndian(uint8_t* out, uint64_t v, size_t n) {
     for (size_t i = 0; i < n; ++i)
@@ -88,7 +92,17 @@ void ExpressionCompiler::emitOperation(uint8_t instruction, int argumentCount) {
 // (AND/OR/XOR or error 4).
 bool ExpressionCompiler::canFollowOperand() const {
     switch (scanner_.code()) {
-    case '+': case '-': case '&': case '*': case '/': case '^': case '=': case '<': case '>': case ')': case ',':
+    case '+':
+    case '-':
+    case '&':
+    case '*':
+    case '/':
+    case '^':
+    case '=':
+    case '<':
+    case '>':
+    case ')':
+    case ',':
     case ExpressionScanner::kEndCode:
         return true;
     default:
@@ -193,10 +207,17 @@ void ExpressionCompiler::parseSum() {
     while (!failed()) {
         uint8_t instruction;
         switch (scanner_.code()) {
-        case '+': instruction = kInstrPlus; break;
-        case '-': instruction = kInstrMinus; break;
-        case '&': instruction = kInstrJoin; break;
-        default: return;
+        case '+':
+            instruction = kInstrPlus;
+            break;
+        case '-':
+            instruction = kInstrMinus;
+            break;
+        case '&':
+            instruction = kInstrJoin;
+            break;
+        default:
+            return;
         }
         scanner_.next();
         parseTerm();

@@ -24,7 +24,9 @@ void fnDate(ExpressionMachine& m) {
         m.setNumber(0);
 }
 
-void fnDateValue(ExpressionMachine& m) { m.setNumber(ReadDate(m.argText(1))); }
+void fnDateValue(ExpressionMachine& m) {
+    m.setNumber(ReadDate(m.argText(1)));
+}
 
 void fnDay(ExpressionMachine& m) {
     int y, mo, d;
@@ -44,7 +46,9 @@ void fnYear(ExpressionMachine& m) {
     m.setNumber(y);
 }
 
-void fnWeekday(ExpressionMachine& m) { m.setNumber(WeekDay(m.argNumber(1))); }
+void fnWeekday(ExpressionMachine& m) {
+    m.setNumber(WeekDay(m.argNumber(1)));
+}
 
 // FORMATDATE(date, format): a number, or a text read as by DATEVALUE; empty unless it is greater than 1.
 void fnFormatDate(ExpressionMachine& m) {
@@ -70,7 +74,9 @@ void fnGetTime(ExpressionMachine& m) {
     m.setText(FormatDateTime("hh:nn:ss", CurrentDateTime(), plain));
 }
 
-void fnNow(ExpressionMachine& m) { m.setNumber(std::trunc(CurrentDateTime())); }
+void fnNow(ExpressionMachine& m) {
+    m.setNumber(std::trunc(CurrentDateTime()));
+}
 
 void fnStrDate(ExpressionMachine& m) {
     m.setText(FormatDateTime(m.formats().shortDateFormat, m.argNumber(1), m.formats()));
@@ -92,20 +98,34 @@ void fnTimeValue(ExpressionMachine& m) {
 
 BuiltinFunction FindDateFunction(OpId operation) {
     switch (operation) {
-    case OpId::Date: return fnDate;
-    case OpId::DateValue: return fnDateValue;
-    case OpId::Day: return fnDay;
-    case OpId::FormatDate: return fnFormatDate;
-    case OpId::FormatTime: return fnFormatTime;
-    case OpId::GetTime: return fnGetTime;
-    case OpId::Month: return fnMonth;
-    case OpId::Now: return fnNow;
-    case OpId::StrDate: return fnStrDate;
-    case OpId::StrTime: return fnStrTime;
-    case OpId::TimeValue: return fnTimeValue;
-    case OpId::Weekday: return fnWeekday;
-    case OpId::Year: return fnYear;
-    default: return nullptr;
+    case OpId::Date:
+        return fnDate;
+    case OpId::DateValue:
+        return fnDateValue;
+    case OpId::Day:
+        return fnDay;
+    case OpId::FormatDate:
+        return fnFormatDate;
+    case OpId::FormatTime:
+        return fnFormatTime;
+    case OpId::GetTime:
+        return fnGetTime;
+    case OpId::Month:
+        return fnMonth;
+    case OpId::Now:
+        return fnNow;
+    case OpId::StrDate:
+        return fnStrDate;
+    case OpId::StrTime:
+        return fnStrTime;
+    case OpId::TimeValue:
+        return fnTimeValue;
+    case OpId::Weekday:
+        return fnWeekday;
+    case OpId::Year:
+        return fnYear;
+    default:
+        return nullptr;
     }
 }
 

@@ -93,7 +93,9 @@ void fnStrFlags(ExpressionMachine& m) {
     m.setText(std::move(out));
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // STRTH(s): groups the integer digits of a right-aligned number text in threes with spaces, taking each
 // space from the blanks in front so that the length stays. Stops when no leading blank is left.
@@ -130,13 +132,20 @@ void fnStrTh(ExpressionMachine& m) {
 
 BuiltinFunction FindFormatFunction(OpId operation) {
     switch (operation) {
-    case OpId::Str: return fnStr;
-    case OpId::StrCurr: return fnStrCurr;
-    case OpId::StrFlags: return fnStrFlags;
-    case OpId::String: return fnString;
-    case OpId::StrNum: return fnStrNum;
-    case OpId::StrTh: return fnStrTh;
-    default: return nullptr;
+    case OpId::Str:
+        return fnStr;
+    case OpId::StrCurr:
+        return fnStrCurr;
+    case OpId::StrFlags:
+        return fnStrFlags;
+    case OpId::String:
+        return fnString;
+    case OpId::StrNum:
+        return fnStrNum;
+    case OpId::StrTh:
+        return fnStrTh;
+    default:
+        return nullptr;
     }
 }
 

@@ -23,13 +23,17 @@ uint64_t readLittleEndian(const uint8_t* p, size_t n) {
     return v;
 }
 
-bool truth(double v) { return v != 0; }
+bool truth(double v) {
+    return v != 0;
+}
 
 } // namespace
 
 ExpressionMachine::ExpressionMachine(TVyhodnocovac& evaluator) : evaluator_(evaluator) {}
 
-const ExpressionFormats& ExpressionMachine::formats() const { return evaluator_.Formaty(); }
+const ExpressionFormats& ExpressionMachine::formats() const {
+    return evaluator_.Formaty();
+}
 
 std::string ExpressionMachine::numberText(double v, int width) const {
     return NumberToText(v, width, formats().decimalSeparator);
@@ -310,12 +314,24 @@ void ExpressionMachine::runOperator(OpId op) {
         }
         bool r = false;
         switch (op) {
-        case OpId::LessEqual: r = order <= 0; break;
-        case OpId::Less: r = order < 0; break;
-        case OpId::GreaterEqual: r = order >= 0; break;
-        case OpId::Greater: r = order > 0; break;
-        case OpId::Equal: r = equal; break;
-        default: r = !equal; break;
+        case OpId::LessEqual:
+            r = order <= 0;
+            break;
+        case OpId::Less:
+            r = order < 0;
+            break;
+        case OpId::GreaterEqual:
+            r = order >= 0;
+            break;
+        case OpId::Greater:
+            r = order > 0;
+            break;
+        case OpId::Equal:
+            r = equal;
+            break;
+        default:
+            r = !equal;
+            break;
         }
         setNumber(r ? 1 : 0);
         break;

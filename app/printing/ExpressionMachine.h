@@ -29,10 +29,10 @@ public:
     uint8_t run(const std::vector<uint8_t>& program, ExpressionValue& result);
 
     // Argument i (1-based) of the running operation:
-    double argNumber(int i);                          // a text gives 0
-    std::string argText(int i);                       // a number gives its number-to-text, trimmed
-    int argInteger(int i, bool nonNegative = true);   // integral (23), |x| < 32768 (35), sign (31)
-    const ExpressionValue& argRaw(int i);             // the value with its own kind
+    double argNumber(int i);                        // a text gives 0
+    std::string argText(int i);                     // a number gives its number-to-text, trimmed
+    int argInteger(int i, bool nonNegative = true); // integral (23), |x| < 32768 (35), sign (31)
+    const ExpressionValue& argRaw(int i);           // the value with its own kind
 
     void setNumber(double v);
     void setText(std::string t);

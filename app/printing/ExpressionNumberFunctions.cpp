@@ -15,11 +15,21 @@ namespace rozpisky::expr {
 
 namespace {
 
-void fnAbs(ExpressionMachine& m) { m.setNumber(std::fabs(m.argNumber(1))); }
-void fnFalse(ExpressionMachine& m) { m.setNumber(0); }
-void fnTrue(ExpressionMachine& m) { m.setNumber(1); }
-void fnInt(ExpressionMachine& m) { m.setNumber(std::trunc(m.argNumber(1))); }
-void fnIsNumber(ExpressionMachine& m) { m.setNumber(m.argRaw(1).kind == kKindText ? 0 : 1); }
+void fnAbs(ExpressionMachine& m) {
+    m.setNumber(std::fabs(m.argNumber(1)));
+}
+void fnFalse(ExpressionMachine& m) {
+    m.setNumber(0);
+}
+void fnTrue(ExpressionMachine& m) {
+    m.setNumber(1);
+}
+void fnInt(ExpressionMachine& m) {
+    m.setNumber(std::trunc(m.argNumber(1)));
+}
+void fnIsNumber(ExpressionMachine& m) {
+    m.setNumber(m.argRaw(1).kind == kKindText ? 0 : 1);
+}
 
 // IF(condition, a, b): a when the condition is not ~0, else b, with the chosen value's own kind.
 void fnIf(ExpressionMachine& m) {
@@ -177,21 +187,36 @@ void fnVal(ExpressionMachine& m) {
 
 BuiltinFunction FindNumberFunction(OpId operation) {
     switch (operation) {
-    case OpId::Abs: return fnAbs;
-    case OpId::False: return fnFalse;
-    case OpId::GetVar: return fnGetVar;
-    case OpId::If: return fnIf;
-    case OpId::Int: return fnInt;
-    case OpId::IsNumber: return fnIsNumber;
-    case OpId::MaskAnd: return fnMaskAnd;
-    case OpId::MaskOr: return fnMaskOr;
-    case OpId::Mod: return fnMod;
-    case OpId::Rand: return fnRand;
-    case OpId::Round: return fnRound;
-    case OpId::SetVar: return fnSetVar;
-    case OpId::True: return fnTrue;
-    case OpId::Val: return fnVal;
-    default: return nullptr;
+    case OpId::Abs:
+        return fnAbs;
+    case OpId::False:
+        return fnFalse;
+    case OpId::GetVar:
+        return fnGetVar;
+    case OpId::If:
+        return fnIf;
+    case OpId::Int:
+        return fnInt;
+    case OpId::IsNumber:
+        return fnIsNumber;
+    case OpId::MaskAnd:
+        return fnMaskAnd;
+    case OpId::MaskOr:
+        return fnMaskOr;
+    case OpId::Mod:
+        return fnMod;
+    case OpId::Rand:
+        return fnRand;
+    case OpId::Round:
+        return fnRound;
+    case OpId::SetVar:
+        return fnSetVar;
+    case OpId::True:
+        return fnTrue;
+    case OpId::Val:
+        return fnVal;
+    default:
+        return nullptr;
     }
 }
 

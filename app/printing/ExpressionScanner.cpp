@@ -6,7 +6,9 @@
 namespace rozpisky::expr {
 
 namespace {
-bool isSkipped(uint8_t c) { return c == ' ' || c == '\r' || c == '\n'; }
+bool isSkipped(uint8_t c) {
+    return c == ' ' || c == '\r' || c == '\n';
+}
 } // namespace
 
 ExpressionScanner::ExpressionScanner(std::string_view source) : source_(source) {

@@ -61,9 +61,15 @@ void fnConv(ExpressionMachine& m) {
     m.setText(std::move(s));
 }
 
-void fnDelAll(ExpressionMachine& m) { m.setText(trimRight(trimLeft(m.argText(1)))); }
-void fnDelLeft(ExpressionMachine& m) { m.setText(trimLeft(m.argText(1))); }
-void fnDelRight(ExpressionMachine& m) { m.setText(trimRight(m.argText(1))); }
+void fnDelAll(ExpressionMachine& m) {
+    m.setText(trimRight(trimLeft(m.argText(1))));
+}
+void fnDelLeft(ExpressionMachine& m) {
+    m.setText(trimLeft(m.argText(1)));
+}
+void fnDelRight(ExpressionMachine& m) {
+    m.setText(trimRight(m.argText(1)));
+}
 
 // ENUMSTR(list, i): item i (from 0, at most 255) of the "/"-separated list; empty past the last item.
 void fnEnumStr(ExpressionMachine& m) {
@@ -100,9 +106,15 @@ void fnLeft(ExpressionMachine& m) {
     m.setText(SubChars(s, 0, static_cast<size_t>(m.argInteger(2))));
 }
 
-void fnLen(ExpressionMachine& m) { m.setNumber(static_cast<double>(CountChars(m.argText(1)))); }
-void fnLower(ExpressionMachine& m) { m.setText(ToLower(m.argText(1))); }
-void fnUpper(ExpressionMachine& m) { m.setText(ToUpper(m.argText(1))); }
+void fnLen(ExpressionMachine& m) {
+    m.setNumber(static_cast<double>(CountChars(m.argText(1))));
+}
+void fnLower(ExpressionMachine& m) {
+    m.setText(ToLower(m.argText(1)));
+}
+void fnUpper(ExpressionMachine& m) {
+    m.setText(ToUpper(m.argText(1)));
+}
 
 // MID(text, start, count): start 0 counts as 1; a start past the end gives the empty text.
 void fnMid(ExpressionMachine& m) {
@@ -236,16 +248,35 @@ void fnText2Xml(ExpressionMachine& m) {
         const char* entity = nullptr;
         if (len == 1 && c > 33) {
             switch (c) {
-            case '"': entity = "&quot;"; break;
-            case '&': entity = "&amp;"; break;
-            case '\'': entity = "&apos;"; break;
-            case '<': entity = "&lt;"; break;
-            case '>': entity = "&gt;"; break;
-            case 169: entity = "&#169;"; break;
-            case 174: entity = "&#174;"; break;
-            case 176: entity = "&#176;"; break;
-            case 177: entity = "&#177;"; break;
-            default: break;
+            case '"':
+                entity = "&quot;";
+                break;
+            case '&':
+                entity = "&amp;";
+                break;
+            case '\'':
+                entity = "&apos;";
+                break;
+            case '<':
+                entity = "&lt;";
+                break;
+            case '>':
+                entity = "&gt;";
+                break;
+            case 169:
+                entity = "&#169;";
+                break;
+            case 174:
+                entity = "&#174;";
+                break;
+            case 176:
+                entity = "&#176;";
+                break;
+            case 177:
+                entity = "&#177;";
+                break;
+            default:
+                break;
             }
         }
         if (entity)
@@ -275,33 +306,60 @@ void fnTrim(ExpressionMachine& m) {
 
 BuiltinFunction FindTextFunction(OpId operation) {
     switch (operation) {
-    case OpId::Char: return fnChar;
-    case OpId::Code: return fnCode;
-    case OpId::Conv: return fnConv;
-    case OpId::DelAll: return fnDelAll;
-    case OpId::DelLeft: return fnDelLeft;
-    case OpId::DelRight: return fnDelRight;
-    case OpId::EnumStr: return fnEnumStr;
-    case OpId::Find: return fnFind;
-    case OpId::Left: return fnLeft;
-    case OpId::Len: return fnLen;
-    case OpId::Lower: return fnLower;
-    case OpId::Mid: return fnMid;
-    case OpId::Pos: return fnPos;
-    case OpId::PosUp: return fnPosUp;
-    case OpId::Proper: return fnProper;
-    case OpId::Repeat: return fnRepeat;
-    case OpId::Replace: return fnReplace;
-    case OpId::Right: return fnRight;
-    case OpId::SetCenter: return fnSetCenter;
-    case OpId::SetLeft: return fnSetLeft;
-    case OpId::SetRight: return fnSetRight;
-    case OpId::StrW: return fnStrW;
-    case OpId::Text2Xml: return fnText2Xml;
-    case OpId::Trim: return fnTrim;
-    case OpId::Upper: return fnUpper;
-    case OpId::Using: return fnUsing;
-    default: return nullptr;
+    case OpId::Char:
+        return fnChar;
+    case OpId::Code:
+        return fnCode;
+    case OpId::Conv:
+        return fnConv;
+    case OpId::DelAll:
+        return fnDelAll;
+    case OpId::DelLeft:
+        return fnDelLeft;
+    case OpId::DelRight:
+        return fnDelRight;
+    case OpId::EnumStr:
+        return fnEnumStr;
+    case OpId::Find:
+        return fnFind;
+    case OpId::Left:
+        return fnLeft;
+    case OpId::Len:
+        return fnLen;
+    case OpId::Lower:
+        return fnLower;
+    case OpId::Mid:
+        return fnMid;
+    case OpId::Pos:
+        return fnPos;
+    case OpId::PosUp:
+        return fnPosUp;
+    case OpId::Proper:
+        return fnProper;
+    case OpId::Repeat:
+        return fnRepeat;
+    case OpId::Replace:
+        return fnReplace;
+    case OpId::Right:
+        return fnRight;
+    case OpId::SetCenter:
+        return fnSetCenter;
+    case OpId::SetLeft:
+        return fnSetLeft;
+    case OpId::SetRight:
+        return fnSetRight;
+    case OpId::StrW:
+        return fnStrW;
+    case OpId::Text2Xml:
+        return fnText2Xml;
+    case OpId::Trim:
+        return fnTrim;
+    case OpId::Upper:
+        return fnUpper;
+    case OpId::Using:
+        return fnUsing;
+    default:
+        return nullptr;
     }
 }
 

@@ -9,7 +9,9 @@ namespace rozpisky::expr {
 
 namespace {
 
-bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+bool isContinuation(unsigned char c) {
+    return (c & 0xC0) == 0x80;
+}
 
 // The C.UTF-8 locale for towupper_l/towlower_l; null when the system has none (then only ASCII maps).
 locale_t unicodeLocale() {

@@ -29,6 +29,8 @@ std::string ToUpper(std::string_view s);
 std::string ToLower(std::string_view s);
 
 // A blank is a single byte of value 32 or less.
-inline bool IsBlank(unsigned char c) { return c <= 32; }
+inline bool IsBlank(unsigned char c) {
+    return c <= 32;
+}
 
 } // namespace rozpisky::expr

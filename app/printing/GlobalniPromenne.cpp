@@ -12,7 +12,9 @@ std::unique_ptr<TVariableList>& table() {
 }
 } // namespace
 
-TVariableList* GlobalniPromenne() { return table().get(); }
+TVariableList* GlobalniPromenne() {
+    return table().get();
+}
 
 TVariableList& ZajistiGlobalniPromenne() {
     if (!table())
@@ -20,6 +22,8 @@ TVariableList& ZajistiGlobalniPromenne() {
     return *table();
 }
 
-void ZrusGlobalniPromenne() { table().reset(); }
+void ZrusGlobalniPromenne() {
+    table().reset();
+}
 
 } // namespace rozpisky

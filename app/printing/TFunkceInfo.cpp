@@ -7,9 +7,9 @@ namespace rozpisky {
 
 namespace {
 
-constexpr uint8_t N = 0; // number
-constexpr uint8_t I = 1; // integer
-constexpr uint8_t T = 2; // text
+constexpr uint8_t N = 0;  // number
+constexpr uint8_t I = 1;  // integer
+constexpr uint8_t T = 2;  // text
 constexpr uint8_t F = 10; // priority of functions
 
 constexpr std::array<TFunkceInfo, kOperationCount> kTable{{
@@ -116,7 +116,9 @@ static_assert(kTable[kInstrPushText - 1].operation == OpId::PushText);
 
 } // namespace
 
-const std::array<TFunkceInfo, kOperationCount>& OperationTable() { return kTable; }
+const std::array<TFunkceInfo, kOperationCount>& OperationTable() {
+    return kTable;
+}
 
 const TFunkceInfo* OperationEntry(uint8_t instruction) {
     if (instruction < 1 || instruction > kOperationCount)
@@ -127,7 +129,8 @@ const TFunkceInfo* OperationEntry(uint8_t instruction) {
 uint8_t FindFunction(std::string_view upperName) {
     auto first = kTable.begin();
     auto last = kTable.begin() + kFunctionCount;
-    auto it = std::lower_bound(first, last, upperName, [](const TFunkceInfo& e, std::string_view n) { return e.name < n; });
+    auto it =
+        std::lower_bound(first, last, upperName, [](const TFunkceInfo& e, std::string_view n) { return e.name < n; });
     if (it == last || it->name != upperName)
         return 0;
     return static_cast<uint8_t>(it - first + 1);

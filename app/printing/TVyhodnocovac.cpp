@@ -39,7 +39,9 @@ void TVyhodnocovac::Vyhodnot(uint8_t& errorCode, int& resultKind) {
     }
 }
 
-int32_t TVyhodnocovac::NajdiPromennou(const std::string&) { return 0; }
+int32_t TVyhodnocovac::NajdiPromennou(const std::string&) {
+    return 0;
+}
 
 bool TVyhodnocovac::DejPromennou(int32_t, int& kind) {
     kind = expr::kKindText;

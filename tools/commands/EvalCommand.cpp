@@ -29,7 +29,8 @@ int runEval(ToolContext& context, const std::vector<std::string>& args) {
         context.out << "number " << buf << '\n';
     } else {
         context.out << "text ";
-        context.out.write(evaluator.VysledekText().data(), static_cast<std::streamsize>(evaluator.VysledekText().size()));
+        context.out.write(evaluator.VysledekText().data(),
+                          static_cast<std::streamsize>(evaluator.VysledekText().size()));
         context.out << '\n';
     }
     context.out.flush();

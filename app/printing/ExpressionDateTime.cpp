@@ -1,7 +1,8 @@
 // Date-time numbers of the expression language: civil-calendar arithmetic, reading and formatting.
 #include "ExpressionDateTime.h"
 
-#include <algorithm>
+#include "ExpressionUtf8.h"
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -101,11 +102,8 @@ double ReadDate(std::string_view text) {
             }
         }
         ended = pos >= text.size();
-        if (!ended) {
-            auto lead = static_cast<unsigned char>(text[pos]);
-            size_t len = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-            pos = std::min(text.size(), pos + len);
-        }
+        if (!ended)
+            pos += CharLength(text, pos);
         return value;
     };
     bool ended = false;

@@ -42,7 +42,7 @@ TEST(ExpressionLanguage, OperatorsPrecedenceAndNumbers) {
         {"1e2", 100},          {" 1 + 2 ", 3},        {"1\r\n+2", 3},        {"2.", 2},
         {"100000.00005=100000", 1}, {"100001.00005=100001", 1}, {"100001.0002=100001", 0}, {"50.00000002=50", 0}, {"TRUE", 1}, {"TRUE()", 1},
         {"true ( )", 1},       {"ABS(1,)", 1},        {"abs(-2)", 2},        {"ABS(-2)", 2},
-        {"FALSE", 0},
+        {"FALSE", 0},          {"ABS[-2)", 2},        {"ABS -3)", 3}, // any character opens the arguments
     };
     for (const auto& c : cases) {
         Outcome o = Evaluate(c.expression);

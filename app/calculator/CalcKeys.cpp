@@ -21,13 +21,18 @@ void checkKind(CalcKeyKind kind) {
 }
 
 CalcKeyPlace gridKey(CalcKeyKind kind, char separator, int row, int column) {
-    return {kind, CalcKeys::caption(kind, separator), row, column,
+    return {kind,
+            CalcKeys::caption(kind, separator),
+            row,
+            column,
             {kColumnLefts[column], kRowTops[row], kKeyWidth, kKeyHeight}};
 }
 
 } // namespace
 
-std::string_view CalcKeys::keyString() { return kKeyString; }
+std::string_view CalcKeys::keyString() {
+    return kKeyString;
+}
 
 std::string CalcKeys::caption(CalcKeyKind kind, char decimalSeparator) {
     checkKind(kind);

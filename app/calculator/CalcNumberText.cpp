@@ -1,12 +1,12 @@
 // General-format writing and strict reading of calculator numbers.
 #include "CalcNumberText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
-#include <vector>
 
 namespace rozpisky {
 
@@ -15,8 +15,12 @@ namespace {
 // Smallest magnitude still written in fixed-point notation.
 constexpr double kSmallestFixed = 0.00001;
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 } // namespace
 
@@ -28,16 +32,30 @@ std::string CalcNumberText::format(double value, int digits, char decimalSeparat
     if (value == 0.0)
         return "0";
 
-    // "%.*e" rounds correctly to `digits` significant digits and tells the decimal exponent after rounding.
-    std::vector<char> buffer(static_cast<size_t>(digits) + 32);
-    std::snprintf(buffer.data(), buffer.size(), "%.*e", digits - 1, std::fabs(value));
-    std::string scientific(buffer.data());
-    const size_t ePos = scientific.find('e');
-    std::string mantissa;
-    for (size_t i = 0; i < ePos; ++i)
-        if (isDigit(scientific[i]))
-            mantissa += scientific[i];
-    const int exponent = std::atoi(scientific.c_str() + ePos + 1);
+    // The exact decimal expansion of a double has at most 767 significant digits; rounding it by hand to
+    // `digits` digits makes ties go away from zero, as every rounding of amounts in the system does.
+    constexpr int kExactDigits = 780;
+    char expansion[kExactDigits + 16];
+    std::snprintf(expansion, sizeof expansion, "%.*e", kExactDigits, std::fabs(value));
+    std::string all;
+    const char* p = expansion;
+    for (; *p != 'e'; ++p)
+        if (isDigit(*p))
+            all += *p;
+    int exponent = std::atoi(p + 1);
+    std::string mantissa = all.substr(0, std::min<size_t>(static_cast<size_t>(digits), all.size()));
+    if (static_cast<size_t>(digits) < all.size() && all[static_cast<size_t>(digits)] >= '5') {
+        size_t i = mantissa.size();
+        while (i > 0 && mantissa[i - 1] == '9')
+            mantissa[--i] = '0';
+        if (i == 0) {
+            mantissa.insert(mantissa.begin(), '1');
+            mantissa.pop_back();
+            ++exponent;
+        } else {
+            ++mantissa[i - 1];
+        }
+    }
     while (mantissa.size() > 1 && mantissa.back() == '0')
         mantissa.pop_back();
 

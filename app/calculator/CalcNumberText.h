@@ -9,7 +9,8 @@ namespace rozpisky {
 // The calculator shows numbers in the general format: the shortest text of the value rounded to a number of
 // significant digits, fixed-point while the integer part has no more digits than that and the magnitude is at
 // least 0.00001, scientific otherwise ("1.5E20", "1E-6": no plus sign, no leading zeros in the exponent).
-// Trailing zeros and a bare decimal separator are dropped. The decimal separator is one character.
+// Rounding goes half away from zero. Trailing zeros and a bare decimal separator are dropped. The decimal separator is
+// one character.
 class CalcNumberText {
 public:
     // Formats a finite value with `digits` significant digits (at least 1). Zero, also negative zero, is "0".

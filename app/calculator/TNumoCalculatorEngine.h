@@ -18,9 +18,11 @@ enum class CalcKeyResult {
     Cancel, // close with the result Cancel; nothing is written anywhere
 };
 
-// Everything the key panel (TNumoCalculatorPanel) does that is not pixels. The Qt panel owns no calculator
-// state: it forwards each tap to press(), each key event of the active window to keyboard(), and after every
-// call shows displayText() in the display box and memoryIndicator() in the memory indicator.
+// Everything the key panel (TNumoCalculatorPanel) does that is not pixels: its engine state, its key taps
+// and the keyboard translation of its window. It carries its own name so that the Qt panel widget keeps the
+// name TNumoCalculatorPanel; that widget owns no calculator state: it forwards each tap to press(), each key
+// event of the active window to keyboard(), and after every call shows displayText() in the display box and
+// memoryIndicator() in the memory indicator.
 //
 // Operations are evaluated strictly from left to right as the keys come (2 + 3 * 4 = gives 20). Division by
 // zero, the reciprocal of 0, the square root of a negative number and a result too large for a double put the

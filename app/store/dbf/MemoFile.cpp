@@ -85,7 +85,7 @@ void MemoFile::create(const std::string& path, const std::string& tableBaseName)
     try {
         const std::string b = headerBlock(1, tableBaseName);
         writeAll(fd, b.data(), b.size(), 0, path);
-        if (::fdatasync(fd) != 0)
+        if (::fsync(fd) != 0)
             throw DbfError(path, systemError("cannot flush"));
     } catch (...) {
         ::close(fd);

@@ -68,6 +68,12 @@ void Table::setPath(std::string path) {
     path_ = std::move(path);
 }
 
+void Table::setExclusive(bool exclusive) {
+    if (isOpen())
+        file_.relock(exclusive);
+    exclusive_ = exclusive;
+}
+
 // ---- opening and closing -------------------------------------------------------------------------------------
 
 void Table::open() {

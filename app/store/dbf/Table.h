@@ -56,8 +56,9 @@ public:
     void setPath(std::string path);
     const std::string& path() const { return path_; }
     // Exclusive access refuses every other opener; otherwise the file is opened shared (and an exclusive
-    // opener elsewhere refuses this one). Takes effect at the next open().
-    void setExclusive(bool exclusive) { exclusive_ = exclusive; }
+    // opener elsewhere refuses this one). On an open table the lock changes at once; DbfError (and no change)
+    // when another opener is in the way.
+    void setExclusive(bool exclusive);
     bool exclusive() const { return exclusive_; }
     // When true (the default) every post() and deleteRecord() ends with a durable flush.
     void setAutoFlush(bool on) { autoFlush_ = on; }

@@ -46,6 +46,18 @@ void writeAllTo(int fd, const char* data, std::size_t size, std::uint64_t at, co
     }
 }
 
+// Makes a new or renamed directory entry durable.
+void syncDirectoryOf(const std::string& path) {
+    std::string dir = path;
+    const auto slash = dir.find_last_of('/');
+    dir = slash == std::string::npos ? std::string(".") : (slash == 0 ? std::string("/") : dir.substr(0, slash));
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
 std::uint64_t recordOffset(const DbfHeader& h, std::uint32_t record) {
     return h.headerLength + static_cast<std::uint64_t>(record) * h.recordLength;
 }
@@ -190,9 +202,44 @@ void TableFile::rewrite(const DbfHeader& header, const std::vector<char>& record
         ::unlink(temp.c_str());
         throw;
     }
+    syncDirectoryOf(path_);
     ::close(fd_);
     fd_ = out;
     lock(exclusive_);
+}
+
+void TableFile::relock(bool exclusive) {
+    if (fd_ < 0) {
+        exclusive_ = exclusive;
+        return;
+    }
+    if (::flock(fd_, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
+        const std::string why =
+            errno == EWOULDBLOCK ? std::string("the table is in use by another opener") : systemError("cannot lock");
+        // A refused conversion may have dropped the lock held before: take it again.
+        ::flock(fd_, (exclusive_ ? LOCK_EX : LOCK_SH) | LOCK_NB);
+        throw DbfError(path_, why);
+    }
+    exclusive_ = exclusive;
+}
+
+void TableFile::patchByte(const std::string& path, std::uint64_t offset, std::uint8_t value) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw DbfError(path, systemError("cannot open"));
+    struct stat st {};
+    try {
+        if (::fstat(fd, &st) != 0 || offset >= static_cast<std::uint64_t>(st.st_size))
+            throw DbfError(path, "offset " + std::to_string(offset) + " lies past the end of the file");
+        const char byte = static_cast<char>(value);
+        writeAllTo(fd, &byte, 1, offset, path);
+        if (::fdatasync(fd) != 0)
+            throw DbfError(path, systemError("cannot flush"));
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    ::close(fd);
 }
 
 void TableFile::create(const std::string& path, const DbfHeader& header) {
@@ -215,6 +262,7 @@ void TableFile::create(const std::string& path, const DbfHeader& header) {
         throw;
     }
     ::close(fd);
+    syncDirectoryOf(path);
 }
 
 } // namespace rozpisky::dbf

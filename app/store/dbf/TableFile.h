@@ -52,12 +52,20 @@ public:
     // renamed over the old one; the lock is taken again on the new file).
     void rewrite(const DbfHeader& header, const std::vector<char>& records);
 
+    // Switches the lock of the open file between shared and exclusive. Throws DbfError (the lock unchanged)
+    // when another opener holds the file.
+    void relock(bool exclusive);
+
     std::uint64_t size() const;
     const std::string& path() const { return path_; }
 
     // Writes a new empty table file (header + end-of-file byte), made durable. Refused with DbfError while
     // another opener holds the file.
     static void create(const std::string& path, const DbfHeader& header);
+
+    // Writes one byte at an offset of an existing file, made durable: for the header bytes the application sets
+    // directly (28 production-index flag, 29 language driver). Throws DbfError past the end of the file.
+    static void patchByte(const std::string& path, std::uint64_t offset, std::uint8_t value);
 
 private:
     void lock(bool exclusive);

@@ -208,10 +208,29 @@ TEST(TableFileSafety, ExclusiveAccessRefusesASecondOpener) {
     Table third(path);
     third.setExclusive(true);
     EXPECT_THROW(third.open(), DbfError);
-    first.close();
+    // Switching an open table to exclusive waits for no one: refused while another opener holds the file.
+    EXPECT_THROW(first.setExclusive(true), DbfError);
+    EXPECT_FALSE(first.exclusive());
     second.close();
+    EXPECT_THROW(third.open(), DbfError); // the refused switch kept the shared lock
+    first.setExclusive(true);
+    EXPECT_THROW(second.open(), DbfError);
+    first.close();
     third.open();
     EXPECT_EQ(third.recordCount(), 1);
+}
+
+TEST(TableFileSafety, PatchByteWritesOneHeaderByteInPlace) {
+    TempDir dir;
+    const std::string before = validTable(dir, 1);
+    const std::string path = dir.file("valid.dbf").string();
+    TableFile::patchByte(path, 28, 1);
+    const std::string after = TempDir::read(path);
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_EQ(after[28], 1);
+    EXPECT_EQ(after.substr(29), before.substr(29));
+    EXPECT_THROW(TableFile::patchByte(path, after.size(), 0), DbfError);
+    EXPECT_THROW(TableFile::patchByte(dir.file("none.dbf").string(), 28, 0), DbfError);
 }
 
 TEST(TableFileSafety, APostedAndFlushedRecordSurvivesAKill) {

@@ -231,6 +231,17 @@ std::int64_t Table::recordCount() const {
     return visibleCount_;
 }
 
+std::vector<std::uint32_t> Table::visibleRecords() const {
+    requireOpen();
+    std::vector<std::uint32_t> out;
+    for (std::uint32_t p = 0; p < orderSize(); ++p) {
+        const std::uint32_t r = recordAtPosition(p);
+        if (visible(r))
+            out.push_back(r);
+    }
+    return out;
+}
+
 std::int64_t Table::physicalCount() const {
     requireOpen();
     return header_.recordCount;

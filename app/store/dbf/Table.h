@@ -88,6 +88,9 @@ public:
     std::int64_t recordNumber() const { return current_; } // physical, 0-based; -1 when none
     std::int64_t recordCount() const;                       // visible records
     std::int64_t physicalCount() const;                     // records in the file, deleted ones included
+    // The physical numbers of the visible records in navigation order (for a grid that shows every row;
+    // Bookmark{number} moves to one of them).
+    std::vector<std::uint32_t> visibleRecords() const;
 
     // Field access by name (letter case ignored); an unknown name throws DbfError.
     // Text: C right-trimmed, N as its trimmed digits, L "T"/"F", D "yyyymmdd" or "", M the memo text.
@@ -136,6 +139,7 @@ public:
     const std::string& indexName() const { return indexName_; }
     std::vector<std::string> indexNames() const;
 
+    // A bookmark is a physical record number: it survives filters, indexes and edits, not a pack.
     Bookmark bookmark() const { return Bookmark{current_}; }
     // Returns to a bookmarked record; throws DbfError when it is no longer there (deleted, packed away).
     void gotoBookmark(const Bookmark& mark);

@@ -193,6 +193,7 @@ TEST_F(TableBehaviour, NumericKeysSortNumericallyAndFilterWorksWithIndex) {
     table.setFilter("CisloDokl = 0");
     table.setFiltered(true);
     EXPECT_EQ(walk(table, "Kod"), (Rows{"20", "100", "1000"}));
+    EXPECT_EQ(table.visibleRecords(), (std::vector<std::uint32_t>{2, 0, 3}));
     table.last();
     EXPECT_EQ(table.asString("Kod"), "1000");
     EXPECT_TRUE(table.prior());

@@ -9,8 +9,7 @@ namespace rozpisky::dbf {
 // The text always names the file concerned: "<file>: <what went wrong>".
 class DbfError : public std::runtime_error {
 public:
-    DbfError(const std::string& file, const std::string& what)
-        : std::runtime_error(file + ": " + what), file_(file) {}
+    DbfError(const std::string& file, const std::string& what) : std::runtime_error(file + ": " + what), file_(file) {}
 
     const std::string& file() const { return file_; }
 

@@ -18,8 +18,7 @@ std::uint32_t readU32(const std::string& b, std::size_t at) {
 }
 
 std::uint16_t readU16(const std::string& b, std::size_t at) {
-    return static_cast<std::uint16_t>(static_cast<unsigned char>(b[at]) |
-                                      static_cast<unsigned char>(b[at + 1]) << 8);
+    return static_cast<std::uint16_t>(static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8);
 }
 
 void putU32(std::string& b, std::size_t at, std::uint32_t v) {

@@ -107,8 +107,8 @@ void MemoFile::open(const std::string& path) {
         throw DbfError(path, "damaged memo file: shorter than its header block");
     }
     size_ = static_cast<std::uint64_t>(st.st_size);
-    const std::uint16_t blockSize = static_cast<std::uint16_t>(static_cast<unsigned char>(b[20]) |
-                                                               static_cast<unsigned char>(b[21]) << 8);
+    const std::uint16_t blockSize =
+        static_cast<std::uint16_t>(static_cast<unsigned char>(b[20]) | static_cast<unsigned char>(b[21]) << 8);
     if (blockSize != 0 && blockSize != kBlockSize) {
         close();
         throw DbfError(path, "memo block size " + std::to_string(blockSize) + " is not supported");

@@ -195,7 +195,8 @@ bool Table::next() {
     requireOpen();
     checkBrowseMode();
     const std::int64_t r =
-        current_ < 0 ? -1 : findVisible(static_cast<std::int64_t>(positionOf(static_cast<std::uint32_t>(current_))) + 1, +1);
+        current_ < 0 ? -1
+                     : findVisible(static_cast<std::int64_t>(positionOf(static_cast<std::uint32_t>(current_))) + 1, +1);
     if (r < 0) {
         eof_ = true;
         return false;
@@ -209,7 +210,8 @@ bool Table::prior() {
     requireOpen();
     checkBrowseMode();
     const std::int64_t r =
-        current_ < 0 ? -1 : findVisible(static_cast<std::int64_t>(positionOf(static_cast<std::uint32_t>(current_))) - 1, -1);
+        current_ < 0 ? -1
+                     : findVisible(static_cast<std::int64_t>(positionOf(static_cast<std::uint32_t>(current_))) - 1, -1);
     if (r < 0) {
         bof_ = true;
         return false;
@@ -311,7 +313,8 @@ void Table::post() {
     } else {
         record = static_cast<std::uint32_t>(current_);
         file_.writeRecord(header_, record, buffer_.data(), false);
-        std::copy(buffer_.begin(), buffer_.end(), records_.begin() + static_cast<std::ptrdiff_t>(record) * header_.recordLength);
+        std::copy(buffer_.begin(), buffer_.end(),
+                  records_.begin() + static_cast<std::ptrdiff_t>(record) * header_.recordLength);
         for (auto& index : indexes_)
             index->update(record, keyOf(*index, recordBytes(record)));
     }

@@ -86,8 +86,8 @@ public:
     bool bof() const { return bof_; }
     bool isEmpty() const { return current_ < 0 && state_ != State::Insert; }
     std::int64_t recordNumber() const { return current_; } // physical, 0-based; -1 when none
-    std::int64_t recordCount() const;                       // visible records
-    std::int64_t physicalCount() const;                     // records in the file, deleted ones included
+    std::int64_t recordCount() const;                      // visible records
+    std::int64_t physicalCount() const;                    // records in the file, deleted ones included
     // The physical numbers of the visible records in navigation order (for a grid that shows every row;
     // Bookmark{number} moves to one of them).
     std::vector<std::uint32_t> visibleRecords() const;
@@ -200,9 +200,9 @@ private:
     std::int64_t current_ = -1;
     bool eof_ = true;
     bool bof_ = true;
-    std::string buffer_;                  // the record being edited or inserted
+    std::string buffer_;                   // the record being edited or inserted
     std::map<int, std::string> memoEdits_; // memo texts set in the buffer, by field index
-    std::int64_t beforeInsert_ = -1;      // the current record when append() began
+    std::int64_t beforeInsert_ = -1;       // the current record when append() began
     mutable std::int64_t visibleCount_ = -1;
 
     std::string filterText_;

@@ -210,7 +210,8 @@ void Table::setString(std::string_view name, std::string_view text) {
         if (t.size() == 8)
             std::copy(t.begin(), t.end(), probe);
         if (!t.empty() && codec::getDate(probe) == 0)
-            throw DbfError(path_, "\"" + std::string(text) + "\" is not a date yyyymmdd for the field \"" + f.name + "\"");
+            throw DbfError(path_,
+                           "\"" + std::string(text) + "\" is not a date yyyymmdd for the field \"" + f.name + "\"");
         std::copy(probe, probe + 8, at);
         return;
     }

@@ -79,7 +79,8 @@ FileFacts TableFile::probe(const std::string& path) {
     if (!ok)
         throw DbfError(path, "not a dBase file: shorter than 12 bytes");
     FileFacts f;
-    f.headerRecordCount = static_cast<std::uint32_t>(b[4] | b[5] << 8 | b[6] << 16) | static_cast<std::uint32_t>(b[7]) << 24;
+    f.headerRecordCount = static_cast<std::uint32_t>(b[4] | b[5] << 8 | b[6] << 16) | static_cast<std::uint32_t>(b[7])
+                                                                                          << 24;
     f.headerLength = static_cast<std::uint16_t>(b[8] | b[9] << 8);
     f.recordLength = static_cast<std::uint16_t>(b[10] | b[11] << 8);
     f.fileSize = static_cast<std::uint64_t>(st.st_size);
@@ -89,7 +90,8 @@ FileFacts TableFile::probe(const std::string& path) {
 void TableFile::lock(bool exclusive) {
     if (::flock(fd_, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
         const bool busy = errno == EWOULDBLOCK;
-        const std::string why = busy ? std::string("the table is in use by another opener") : systemError("cannot lock");
+        const std::string why =
+            busy ? std::string("the table is in use by another opener") : systemError("cannot lock");
         ::close(fd_);
         fd_ = -1;
         throw DbfError(path_, why);

@@ -37,8 +37,8 @@ private:
 
     std::string name_;
     Expression key_;
-    std::vector<Value> keys_;            // by record number
-    std::vector<std::uint32_t> order_;   // record numbers in key order
+    std::vector<Value> keys_;          // by record number
+    std::vector<std::uint32_t> order_; // record numbers in key order
 };
 
 } // namespace rozpisky::dbf

@@ -11,14 +11,18 @@ namespace rozpisky::dbf::test {
 
 // One field of every type the engine writes.
 inline std::vector<FieldDef> everyTypeFields() {
-    return {FieldDef::text("Kod", 12),       FieldDef::integer("Poradi", 6), FieldDef::decimal("Cena", 12, 2),
-            FieldDef::logical("Uzavren"),    FieldDef::date("Datum"),        FieldDef::memo("Poznamka"),
+    return {FieldDef::text("Kod", 12),
+            FieldDef::integer("Poradi", 6),
+            FieldDef::decimal("Cena", 12, 2),
+            FieldDef::logical("Uzavren"),
+            FieldDef::date("Datum"),
+            FieldDef::memo("Poznamka"),
             FieldDef::decimal("DatTisku", 16, 10)};
 }
 
 // A document-row table: the five document key fields and a code.
 inline std::vector<FieldDef> rowFields() {
-    return {FieldDef::integer("Poradi", 6),    FieldDef::integer("CisloDokl", 10), FieldDef::integer("Rok", 4),
+    return {FieldDef::integer("Poradi", 6),     FieldDef::integer("CisloDokl", 10), FieldDef::integer("Rok", 4),
             FieldDef::integer("TypDokladu", 3), FieldDef::integer("Sklad", 5),      FieldDef::integer("Prijem", 2),
             FieldDef::integer("IDFirmy", 6),    FieldDef::text("Kod", 32)};
 }

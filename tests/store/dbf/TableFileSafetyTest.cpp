@@ -16,10 +16,10 @@
 namespace rozpisky::dbf {
 namespace {
 
+using rozpisky::test::TempDir;
 using test::appendRow;
 using test::rowFields;
 using test::walk;
-using rozpisky::test::TempDir;
 
 void putU32(std::string& b, std::size_t at, std::uint32_t v) {
     for (int i = 0; i < 4; ++i)

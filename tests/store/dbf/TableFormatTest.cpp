@@ -111,7 +111,7 @@ TEST(TableFormat, HeaderRecordsAndMemoBlocksHaveTheDBaseIVLayout) {
 
     const std::string m = rozpisky::test::TempDir::read(dir.file("Sample.dbt"));
     ASSERT_EQ(m.size(), 3u * 512); // header block and a two-block memo
-    EXPECT_EQ(u32(m, 0), 3u);       // next free block
+    EXPECT_EQ(u32(m, 0), 3u);      // next free block
     EXPECT_EQ(m.substr(8, 6), "Sample");
     EXPECT_EQ(u16(m, 20), 512u);
     EXPECT_EQ(m.substr(512, 4), std::string("\xFF\xFF\x08\x00", 4));
@@ -150,9 +150,9 @@ TEST(TableFormat, NumbersDatesAndTextsEncodeAtTheirWidth) {
         const char* bytes; // nullptr: does not fit
     };
     const NumberCase numbers[] = {
-        {0, 6, 0, "     0"},        {-0.001, 6, 2, "  0.00"},  {1234.565, 10, 2, "   1234.57"},
-        {999999, 6, 0, "999999"},   {1000000, 6, 0, nullptr},   {-99999, 6, 0, "-99999"},
-        {-100000, 6, 0, nullptr},   {1.5, 3, 1, "1.5"},         {12.25, 5, 1, " 12.3"}, {-0.125, 6, 2, " -0.13"},
+        {0, 6, 0, "     0"},      {-0.001, 6, 2, "  0.00"}, {1234.565, 10, 2, "   1234.57"}, {999999, 6, 0, "999999"},
+        {1000000, 6, 0, nullptr}, {-99999, 6, 0, "-99999"}, {-100000, 6, 0, nullptr},        {1.5, 3, 1, "1.5"},
+        {12.25, 5, 1, " 12.3"},   {-0.125, 6, 2, " -0.13"},
     };
     for (const auto& c : numbers) {
         char field[32];
@@ -168,8 +168,8 @@ TEST(TableFormat, NumbersDatesAndTextsEncodeAtTheirWidth) {
         int y, m, d;
         double days;
     };
-    const DateCase dates[] = {{1899, 12, 30, 0}, {1900, 1, 1, 2}, {2000, 2, 29, 36585}, {2015, 3, 7, 42070},
-                              {1800, 1, 1, -36522}};
+    const DateCase dates[] = {
+        {1899, 12, 30, 0}, {1900, 1, 1, 2}, {2000, 2, 29, 36585}, {2015, 3, 7, 42070}, {1800, 1, 1, -36522}};
     for (const auto& c : dates) {
         EXPECT_EQ(codec::daysFromCivil(c.y, c.m, c.d), c.days);
         char field[8];
@@ -225,18 +225,20 @@ TEST(TableFormat, DbfreadReadsWhatTheEngineWrote) {
         t.post();
         t.deleteRecord();
     }
-    const std::string program =
-        "import sys, dbfread\n"
-        "t = dbfread.DBF(sys.argv[1], encoding=\"utf-8\", char_decode_errors=\"strict\")\n"
-        "print(len(t.records) if hasattr(t, \"records\") else len(list(t)))\n"
-        "for r in t:\n"
-        "    print(\"|\".join(k + \"=\" + (v.isoformat() if hasattr(v, \"isoformat\") else repr(v)) for k, v in r.items()))\n";
+    const std::string program = "import sys, dbfread\n"
+                                "t = dbfread.DBF(sys.argv[1], encoding=\"utf-8\", char_decode_errors=\"strict\")\n"
+                                "print(len(t.records) if hasattr(t, \"records\") else len(list(t)))\n"
+                                "for r in t:\n"
+                                "    print(\"|\".join(k + \"=\" + (v.isoformat() if hasattr(v, \"isoformat\") else "
+                                "repr(v)) for k, v in r.items()))\n";
     const std::string out = runPython(program, path);
     const std::string memo = "'line1\\nline2 " + std::string(600, 'x') + "'";
-    const std::string expected = "2\n"
-                                 "Kod='Žluť 1'|Poradi=42|Cena=-12.5|Uzavren=True|Datum=2015-03-07|Poznamka=" + memo +
-                                 "|DatTisku=42070.5\n"
-                                 "Kod='second'|Poradi=7|Cena=None|Uzavren=None|Datum=None|Poznamka=None|DatTisku=None\n";
+    const std::string expected =
+        "2\n"
+        "Kod='Žluť 1'|Poradi=42|Cena=-12.5|Uzavren=True|Datum=2015-03-07|Poznamka=" +
+        memo +
+        "|DatTisku=42070.5\n"
+        "Kod='second'|Poradi=7|Cena=None|Uzavren=None|Datum=None|Poznamka=None|DatTisku=None\n";
     EXPECT_EQ(out, expected);
 }
 

@@ -107,6 +107,7 @@ void Table::close() {
     memo_.close();
     records_.clear();
     records_.shrink_to_fit();
+    header_.recordCount = 0; // the field list stays readable; no record does
     buffer_.clear();
     memoEdits_.clear();
     indexes_.clear();

@@ -63,7 +63,9 @@ public:
     // When true (the default) every post() and deleteRecord() ends with a durable flush.
     void setAutoFlush(bool on) { autoFlush_ = on; }
 
-    void open();  // positions on the first visible record
+    // Positions on the first visible record. Throws DbfError (see TableFile::open) or ExpressionError when a
+    // filter text set while closed does not compile against the file's fields; the table stays closed then.
+    void open();
     void close(); // an unposted edit is discarded; indexes are dropped
     bool isOpen() const { return state_ != State::Closed; }
     State state() const { return state_; }

@@ -191,12 +191,13 @@ TEST(TableFormat, NumbersDatesAndTextsEncodeAtTheirWidth) {
     EXPECT_EQ(codec::getText("ab \0 ", 5), "ab");
 }
 
-// Runs a Python program under the system interpreter (where Debian's dbfread lives); empty when it cannot run.
-std::string runPython(const std::string& program, const std::string& argument) {
-    const char* python = "/usr/bin/python3";
-    if (!std::filesystem::exists(python))
+// Runs `interpreter -<flag> 'program' 'argument'` and returns its output; empty when it cannot run.
+// The program must not contain a single quote.
+std::string runScript(const char* interpreter, const char* flag, const std::string& program,
+                      const std::string& argument) {
+    if (!std::filesystem::exists(interpreter))
         return {};
-    const std::string command = std::string(python) + " -c '" + program + "' '" + argument + "' 2>&1";
+    const std::string command = std::string(interpreter) + " " + flag + " '" + program + "' '" + argument + "' 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe)
         return {};
@@ -208,6 +209,21 @@ std::string runPython(const std::string& program, const std::string& argument) {
     return out;
 }
 
+std::string runPython(const std::string& program, const std::string& argument) {
+    return runScript("/usr/bin/python3", "-c", program, argument);
+}
+
+// The sample file with one more record, deleted: standard readers must not show it.
+void writeSampleWithDeletedRecord(const std::string& path) {
+    writeSample(path);
+    Table t(path);
+    t.open();
+    t.append();
+    t.setString("Kod", "gone");
+    t.post();
+    t.deleteRecord();
+}
+
 TEST(TableFormat, DbfreadReadsWhatTheEngineWrote) {
     const std::string probe = runPython("import dbfread", "");
     if (!probe.empty() || !std::filesystem::exists("/usr/bin/python3"))
@@ -215,16 +231,7 @@ TEST(TableFormat, DbfreadReadsWhatTheEngineWrote) {
 
     rozpisky::test::TempDir dir;
     const std::string path = dir.file("Sample.dbf").string();
-    writeSample(path);
-    {
-        // A deleted record must not show either.
-        Table t(path);
-        t.open();
-        t.append();
-        t.setString("Kod", "gone");
-        t.post();
-        t.deleteRecord();
-    }
+    writeSampleWithDeletedRecord(path);
     const std::string program = "import sys, dbfread\n"
                                 "t = dbfread.DBF(sys.argv[1], encoding=\"utf-8\", char_decode_errors=\"strict\")\n"
                                 "print(len(t.records) if hasattr(t, \"records\") else len(list(t)))\n"
@@ -239,6 +246,30 @@ TEST(TableFormat, DbfreadReadsWhatTheEngineWrote) {
         memo +
         "|DatTisku=42070.5\n"
         "Kod='second'|Poradi=7|Cena=None|Uzavren=None|Datum=None|Poznamka=None|DatTisku=None\n";
+    EXPECT_EQ(out, expected);
+}
+
+TEST(TableFormat, PerlXBaseReadsWhatTheEngineWrote) {
+    if (runScript("/usr/bin/perl", "-MXBase -e", "1", "") != "" || !std::filesystem::exists("/usr/bin/perl"))
+        GTEST_SKIP() << "libdbd-xbase-perl is not available";
+
+    rozpisky::test::TempDir dir;
+    const std::string path = dir.file("Sample.dbf").string();
+    writeSampleWithDeletedRecord(path);
+    // Each live record as field values joined by "|" (undef for a null), newlines shown as \n.
+    const std::string program = "my $t = XBase->new(name => $ARGV[0]) or die XBase->errstr;"
+                                "print $t->version, qq{\n};"
+                                "for my $i (0 .. $t->last_record) {"
+                                "  my @r = $t->get_record($i); next if $r[0];"
+                                "  print join(qq{|}, map { my $v = defined $_ ? $_ : qq{undef}; $v =~ s/\\n/\\\\n/g; "
+                                "$v } @r[1 .. $#r]), qq{\n};"
+                                "}";
+    const std::string out = runScript("/usr/bin/perl", "-MXBase -e", program, path);
+    const std::string expected = "139\n"
+                                 "Žluť 1|42|-12.5|1|20150307|line1\\nline2 " +
+                                 std::string(600, 'x') +
+                                 "|42070.5\n"
+                                 "second|7|undef|undef|undef|undef|undef\n";
     EXPECT_EQ(out, expected);
 }
 

@@ -8,8 +8,7 @@ namespace rozpisky::dbf {
 namespace {
 
 std::string errorText(std::string_view text, std::size_t position, const std::string& message) {
-    return "Expression error at position " + std::to_string(position) + " in \"" + std::string(text) +
-           "\": " + message;
+    return "Expression error at position " + std::to_string(position) + " in \"" + std::string(text) + "\": " + message;
 }
 
 } // namespace
@@ -23,13 +22,14 @@ Expression Expression::compile(std::string_view text, const FieldSource& schema)
     return Expression(std::string(text), std::move(program));
 }
 
-Value Expression::evaluate(const FieldSource& record) const { return program_.run(record, text_); }
+Value Expression::evaluate(const FieldSource& record) const {
+    return program_.run(record, text_);
+}
 
 bool Expression::test(const FieldSource& record) const {
     if (program_.resultKind != Value::Kind::Logical)
-        throw ExpressionError(text_, 1,
-                              std::string("a filter must be a Logical expression, not a ") +
-                                  kindName(program_.resultKind));
+        throw ExpressionError(
+            text_, 1, std::string("a filter must be a Logical expression, not a ") + kindName(program_.resultKind));
     return program_.run(record, text_).logical;
 }
 

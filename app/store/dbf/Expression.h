@@ -1,8 +1,8 @@
 // The dBase expression language of table filters and index keys: compile a text once, evaluate it per record.
 #pragma once
 
-#include "store/dbf/FieldDef.h"
 #include "store/dbf/ExpressionProgram.h"
+#include "store/dbf/FieldDef.h"
 #include "store/dbf/Value.h"
 
 #include <cstddef>
@@ -31,7 +31,7 @@ public:
 class ExpressionError : public std::runtime_error {
 public:
     ExpressionError(std::string_view text, std::size_t position, const std::string& message);
-    std::size_t position() const { return position_; } // 1-based byte position in the text
+    std::size_t position() const { return position_; }    // 1-based byte position in the text
     const std::string& detail() const { return detail_; } // the message without text and position
 
 private:

@@ -63,12 +63,20 @@ double valueOf(std::string_view text) {
     }
     if (digits.empty())
         return 0;
+    const double value = decimalValue(digits);
+    return negative ? -value : value;
+}
+
+double decimalValue(std::string_view digits) {
     double value = 0;
     const auto [end, error] =
         std::from_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::fixed);
-    if (error == std::errc::result_out_of_range)
-        value = HUGE_VAL;
-    return negative ? -value : value;
+    if (error == std::errc::result_out_of_range) {
+        // Too large when a digit before the point is not 0, else too small.
+        const std::string_view whole = digits.substr(0, digits.find('.'));
+        return whole.find_first_not_of('0') == std::string_view::npos ? 0.0 : HUGE_VAL;
+    }
+    return error == std::errc() ? value : 0.0;
 }
 
 std::string dateToDtos(double days) {

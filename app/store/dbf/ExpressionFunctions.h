@@ -20,6 +20,10 @@ double valueOf(std::string_view text);
 // for a date outside the years 1 to 9999 or not finite.
 std::string dateToDtos(double days);
 
+// The value of an unsigned decimal numeral of digits with at most one point ("12", "0.5", "3.25"): HUGE_VAL when
+// it is too large for a double, 0 when it is too small to tell from 0.
+double decimalValue(std::string_view digits);
+
 // The text without its trailing blanks (what Trim() and RTrim() return and what text comparison ignores).
 std::string_view trimRight(std::string_view text);
 

@@ -102,7 +102,7 @@ Value ExpressionProgram::run(const FieldSource& record, std::string_view text) c
                 result = step.op == Op::Equal ? equal : !equal;
             } else if (left.kind == Value::Kind::Text) {
                 const int c = compareForFilter(left, right);
-                result = step.op == Op::Less ? c < 0
+                result = step.op == Op::Less          ? c < 0
                          : step.op == Op::LessOrEqual ? c <= 0
                          : step.op == Op::Greater     ? c > 0
                                                       : c >= 0;

@@ -15,29 +15,29 @@ class FieldSource;
 // program of n steps never holds more than n values and runs without recursion, whatever the expression's shape.
 struct Instruction {
     enum class Op {
-        PushConstant,     // operand: index into constants
-        LoadField,        // operand: field index; kind: the value kind the field must deliver
-        Negate,           // number -> number
-        AddNumbers,       // number, number -> number
-        Concatenate,      // text, text -> text
-        AddDays,          // date, number -> date (either order on the stack; kind says which is first)
-        SubtractNumbers,  // number, number -> number
-        SubtractDays,     // date, number -> date
-        DaysBetween,      // date, date -> number
-        Equal,            // two values of one kind -> logical (likewise the five below)
+        PushConstant,    // operand: index into constants
+        LoadField,       // operand: field index; kind: the value kind the field must deliver
+        Negate,          // number -> number
+        AddNumbers,      // number, number -> number
+        Concatenate,     // text, text -> text
+        AddDays,         // date, number -> date (either order on the stack; kind says which is first)
+        SubtractNumbers, // number, number -> number
+        SubtractDays,    // date, number -> date
+        DaysBetween,     // date, date -> number
+        Equal,           // two values of one kind -> logical (likewise the five below)
         NotEqual,
         Less,
         LessOrEqual,
         Greater,
         GreaterOrEqual,
-        And,              // logical, logical -> logical
+        And, // logical, logical -> logical
         Or,
-        Not,              // logical -> logical
-        Str,              // operand: argument count 1..3 (number [, width [, decimals]]) -> text
-        Upper,            // text -> text
-        TrimRight,        // text -> text
-        Val,              // text -> number
-        Dtos,             // date -> text
+        Not,       // logical -> logical
+        Str,       // operand: argument count 1..3 (number [, width [, decimals]]) -> text
+        Upper,     // text -> text
+        TrimRight, // text -> text
+        Val,       // text -> number
+        Dtos,      // date -> text
     };
 
     Op op;

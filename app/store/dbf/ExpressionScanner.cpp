@@ -2,16 +2,23 @@
 #include "store/dbf/ExpressionScanner.h"
 
 #include "store/dbf/Expression.h"
+#include "store/dbf/ExpressionFunctions.h"
 
-#include <charconv>
+#include <cmath>
 
 namespace rozpisky::dbf {
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool isLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+char lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool equalsNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
@@ -102,10 +109,8 @@ Token ExpressionScanner::scanNumber() {
     token.type = Token::Type::Number;
     token.position = start + 1;
     token.text = std::string(text_.substr(start, offset_ - start));
-    std::string digits = token.text[0] == '.' ? "0" + token.text : token.text;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), token.number,
-                                              std::chars_format::fixed);
-    if (error != std::errc() || end != digits.data() + digits.size())
+    token.number = decimalValue(token.text[0] == '.' ? "0" + token.text : token.text);
+    if (!std::isfinite(token.number))
         fail(start, "number " + token.text + " is out of range");
     return token;
 }
@@ -143,8 +148,7 @@ Token ExpressionScanner::scanDotted() {
         token.type = Token::Type::Or;
     else if (equalsNoCase(word, "not"))
         token.type = Token::Type::Not;
-    else if (equalsNoCase(word, "t") || equalsNoCase(word, "y") || equalsNoCase(word, "f") ||
-             equalsNoCase(word, "n")) {
+    else if (equalsNoCase(word, "t") || equalsNoCase(word, "y") || equalsNoCase(word, "f") || equalsNoCase(word, "n")) {
         token.type = Token::Type::Logical;
         token.logical = equalsNoCase(word, "t") || equalsNoCase(word, "y");
     } else

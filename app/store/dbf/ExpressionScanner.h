@@ -10,15 +10,15 @@ namespace rozpisky::dbf {
 struct Token {
     enum class Type {
         End,
-        Number,      // number holds the value
-        Text,        // text holds the content without the quotes
-        Logical,     // .T. .F. .Y. .N.; logical holds the value
-        Name,        // a field or function name; text holds it as written
+        Number,  // number holds the value
+        Text,    // text holds the content without the quotes
+        Logical, // .T. .F. .Y. .N.; logical holds the value
+        Name,    // a field or function name; text holds it as written
         And,
         Or,
         Not,
-        Equal,       // =
-        NotEqual,    // <> or #
+        Equal,    // =
+        NotEqual, // <> or #
         Less,
         LessOrEqual,
         Greater,

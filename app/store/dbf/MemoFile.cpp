@@ -113,12 +113,14 @@ void MemoFile::open(const std::string& path) {
         close();
         throw DbfError(path, "memo block size " + std::to_string(blockSize) + " is not supported");
     }
-    nextFree_ = getU32(b);
-    // A next-free block behind the end of the file or before the first data block is repaired by
-    // continuing after the last whole block present.
+    // New memos go after the last block present, whatever the header's next-free number says: a number
+    // too small would overwrite memos, one too large would leave a hole. A partial last block counts whole.
     const std::uint64_t blocksPresent = (size_ + kBlockSize - 1) / kBlockSize;
-    if (nextFree_ < 1 || nextFree_ < blocksPresent)
-        nextFree_ = static_cast<std::uint32_t>(std::max<std::uint64_t>(blocksPresent, 1));
+    if (blocksPresent >= 0xFFFFFFFFull) {
+        close();
+        throw DbfError(path, "memo file too large");
+    }
+    nextFree_ = static_cast<std::uint32_t>(std::max<std::uint64_t>(blocksPresent, 1));
 }
 
 void MemoFile::close() {

@@ -11,7 +11,8 @@ namespace rozpisky::dbf {
 //            20-21 block size (512), rest zero;
 //   a memo:  at block b (byte b*512): FF FF 08 00, 4-byte length (8 header bytes + text), the text,
 //            then 1F 1F; the run is padded with NUL bytes to whole blocks.
-// A changed memo is written to fresh blocks at the end; the old run is left unused.
+// A changed memo is written to fresh blocks at the end of the file (the header's next-free number is
+// rewritten, but the end of the file decides); the old run is left unused.
 class MemoFile {
 public:
     static constexpr int kBlockSize = 512;

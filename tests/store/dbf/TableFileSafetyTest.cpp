@@ -148,6 +148,52 @@ TEST(TableFileSafety, AMissingOrDamagedMemoFileIsReported) {
     EXPECT_EQ(t.asString("Kod"), "");
 }
 
+TEST(TableFileSafety, MemoWritesNeverOverwriteStoredMemos) {
+    TempDir dir;
+    const std::string path = dir.file("Memo.dbf").string();
+    Table::create(path, {FieldDef::text("Kod", 4), FieldDef::memo("Text")});
+    Table t(path);
+    t.open();
+    for (const char* kod : {"A", "B"}) {
+        t.append();
+        t.setString("Kod", kod);
+        t.setString("Text", std::string("memo of ") + kod);
+        t.post();
+    }
+    t.close();
+
+    // A next-free number that lags behind the file (a writer that died before updating it).
+    std::string memo = TempDir::read(dir.file("Memo.dbt"));
+    ASSERT_EQ(memo.size(), 3u * 512);
+    putU32(memo, 0, 1);
+    dir.write("Memo.dbt", memo);
+    t.open();
+    t.first();
+    t.edit();
+    t.setString("Text", "changed A");
+    EXPECT_EQ(t.asString("Text"), "changed A"); // the buffer shows the pending text
+    t.post();
+    t.append();
+    t.setString("Kod", "C");
+    t.setString("Text", "memo of C");
+    t.post();
+    t.close();
+
+    t.open();
+    std::vector<std::string> texts;
+    for (t.first(); !t.eof(); t.next())
+        texts.push_back(t.asString("Kod") + ":" + t.asString("Text"));
+    EXPECT_EQ(texts, (std::vector<std::string>{"A:changed A", "B:memo of B", "C:memo of C"}));
+    EXPECT_EQ(TempDir::read(dir.file("Memo.dbt")).size(), 5u * 512);
+
+    // A cancelled memo edit leaves the stored text.
+    t.first();
+    t.edit();
+    t.setString("Text", "dropped");
+    t.cancel();
+    EXPECT_EQ(t.asString("Text"), "changed A");
+}
+
 TEST(TableFileSafety, AHeaderCountThatDisagreesWithTheSizeOpensForRepair) {
     TempDir dir;
     const std::string good = validTable(dir, 4);

@@ -1,0 +1,227 @@
+// A dBase IV table opened by the application: navigation, fields, editing, filters, indexes, master-detail.
+#pragma once
+
+#include "store/dbf/DbfHeader.h"
+#include "store/dbf/Expression.h"
+#include "store/dbf/FieldDef.h"
+#include "store/dbf/MemoFile.h"
+#include "store/dbf/TableFile.h"
+#include "store/dbf/TableIndex.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rozpisky::dbf {
+
+// Contract in short:
+// * Every record is held in memory while the table is open. post() writes the record and header bytes 0-11
+//   through to the file at once; with autoFlush (the default) it also makes them durable (fdatasync), else
+//   flush() does. A memo text goes to fresh blocks of the .dbt file.
+// * The visible records are those not deleted, passing the filter (when filtered) and matching the master
+//   link (when linked). Navigation walks the visible records in the current index's order, or in physical
+//   order when no index is current. eof()/bof() behave as in a dataset: first() sets bof, last() sets eof,
+//   a next() or prior() that finds nothing sets eof or bof and stays where it was.
+// * Indexes live in memory only; close() drops them.
+// * Errors throw DbfError (file problems, misuse) or ExpressionError (a filter or key text that does not compile).
+class Table : public FieldSource {
+public:
+    enum class State { Closed, Browse, Edit, Insert };
+
+    // A position that gotoBookmark() returns to: a physical record number, or none.
+    struct Bookmark {
+        std::int64_t record = -1;
+        bool valid() const { return record >= 0; }
+        bool operator==(const Bookmark&) const = default;
+    };
+
+    using Event = std::function<void(Table&)>;
+
+    Table() = default;
+    explicit Table(std::string path) : path_(std::move(path)) {}
+    ~Table() override;
+    Table(const Table&) = delete;
+    Table& operator=(const Table&) = delete;
+
+    // Creates (or empties) a table file from a field list, with an empty .dbt beside it when a field is a
+    // memo. The file must not be open by anyone. Throws DbfError for an invalid field list or file trouble.
+    static void create(const std::string& path, const std::vector<FieldDef>& fields);
+    // The .dbt file name belonging to a .dbf file name (extension replaced, same directory).
+    static std::string memoPathFor(const std::string& path);
+
+    void setPath(std::string path);
+    const std::string& path() const { return path_; }
+    // Exclusive access refuses every other opener; otherwise the file is opened shared (and an exclusive
+    // opener elsewhere refuses this one). On an open table the lock changes at once; DbfError (and no change)
+    // when another opener is in the way.
+    void setExclusive(bool exclusive);
+    bool exclusive() const { return exclusive_; }
+    // When true (the default) every post() and deleteRecord() ends with a durable flush.
+    void setAutoFlush(bool on) { autoFlush_ = on; }
+
+    // Positions on the first visible record. Throws DbfError (see TableFile::open) or ExpressionError when a
+    // filter text set while closed does not compile against the file's fields; the table stays closed then.
+    void open();
+    void close(); // an unposted edit is discarded; indexes are dropped
+    bool isOpen() const { return state_ != State::Closed; }
+    State state() const { return state_; }
+
+    // Schema.
+    const std::vector<FieldDef>& fields() const { return header_.fields; }
+    int fieldIndex(std::string_view name) const override;
+    FieldType fieldType(int index) const override;
+    int fieldWidth(int index) const override;
+    int fieldDecimals(int index) const override;
+    // The current record's value (the edit buffer while editing or inserting; blanks when there is none).
+    Value fieldValue(int index) const override;
+
+    // Navigation over the visible records.
+    void first();
+    void last();
+    bool next();  // false (and eof set) when there is no further visible record
+    bool prior(); // false (and bof set) when there is no earlier visible record
+    bool eof() const { return eof_; }
+    bool bof() const { return bof_; }
+    bool isEmpty() const { return current_ < 0 && state_ != State::Insert; }
+    std::int64_t recordNumber() const { return current_; } // physical, 0-based; -1 when none
+    std::int64_t recordCount() const;                      // visible records
+    std::int64_t physicalCount() const;                    // records in the file, deleted ones included
+    // The physical numbers of the visible records in navigation order (for a grid that shows every row;
+    // Bookmark{number} moves to one of them).
+    std::vector<std::uint32_t> visibleRecords() const;
+
+    // Field access by name (letter case ignored); an unknown name throws DbfError.
+    // Text: C right-trimmed, N as its trimmed digits, L "T"/"F", D "yyyymmdd" or "", M the memo text.
+    std::string asString(std::string_view name) const;
+    long long asInteger(std::string_view name) const; // N rounded to the nearest integer; C parsed; else 0
+    double asFloat(std::string_view name) const;      // N; D as date number; L 1/0; C parsed
+    double asDateTime(std::string_view name) const;   // D: days since 30 Dec 1899 (0 for an empty date); N as is
+    bool asBoolean(std::string_view name) const;      // L
+
+    // Setters need the Edit or Insert state. A number that does not fit its N field, or a type the field
+    // cannot take, throws DbfError and leaves the buffer unchanged. A text longer than a C field is cut.
+    void setString(std::string_view name, std::string_view text);
+    void setInteger(std::string_view name, long long value);
+    void setFloat(std::string_view name, double value);
+    void setDateTime(std::string_view name, double dateTime);
+    void setBoolean(std::string_view name, bool value);
+
+    // Editing. append() starts a blank record (afterInsert runs); edit() starts editing the current record
+    // (beforeEdit runs first and may throw to refuse); post() runs beforePost (may throw to refuse), writes,
+    // then runs afterPost; cancel() drops the buffer. deleteRecord() marks the current record deleted and
+    // moves to the next visible record (or the prior one at the end).
+    void append();
+    void edit();
+    void post();
+    void cancel();
+    void deleteRecord();
+    void flush();
+
+    Event beforeEdit;
+    Event afterInsert;
+    Event beforePost;
+    Event afterPost;
+
+    // Filter: compiled once per text against this table's fields; applies while filtered. Changing either
+    // while open moves to the first visible record.
+    void setFilter(std::string text);
+    const std::string& filter() const { return filterText_; }
+    void setFiltered(bool on);
+    bool filtered() const { return filtered_; }
+
+    // Indexes (in memory, kept current on append and post). addIndex replaces an index of the same name
+    // (letter case ignored); it does not change the current index. setIndex("") means physical order; an
+    // unknown name throws DbfError. Both keep the current record.
+    void addIndex(const std::string& name, const std::string& keyExpression);
+    void setIndex(const std::string& name);
+    const std::string& indexName() const { return indexName_; }
+    std::vector<std::string> indexNames() const;
+
+    // A bookmark is a physical record number: it survives filters, indexes and edits, not a pack.
+    Bookmark bookmark() const { return Bookmark{current_}; }
+    // Returns to a bookmarked record; throws DbfError when it is no longer there (deleted, packed away).
+    void gotoBookmark(const Bookmark& mark);
+
+    // Master-detail: only records whose detailField equals the master's current masterField are visible;
+    // this table moves to its first such record whenever the master's current record changes. The master
+    // must outlive the link or clear it (either side's destructor unlinks).
+    void setMasterLink(Table* master, const std::string& masterField, const std::string& detailField);
+    void clearMasterLink();
+
+    // Removes the deleted records, rewriting the file with the true record count (also the repair of a file
+    // whose header disagrees with its size). Needs exclusive access. Memo blocks are kept as they are.
+    void pack();
+
+    // What the file check reads. headerRecordCount is the count as last written (or read at open).
+    std::uint16_t headerLength() const { return header_.headerLength; }
+    std::uint16_t recordLength() const { return header_.recordLength; }
+    std::uint32_t headerRecordCount() const { return loadedHeaderCount_; }
+    std::uint64_t fileSize() const { return file_.size(); }
+
+private:
+    class RecordView;
+
+    const char* recordBytes(std::uint32_t record) const;
+    const char* currentBytes() const;
+    int requireField(std::string_view name) const;
+    Value valueOf(const char* record, int index) const;
+    std::string memoText(const char* record, int index) const;
+    char* editableField(int index);
+    void putNumberChecked(int index, double value);
+
+    std::uint32_t orderSize() const;
+    std::uint32_t recordAtPosition(std::uint32_t position) const;
+    std::uint32_t positionOf(std::uint32_t record) const;
+    bool visible(std::uint32_t record) const;
+    // The first visible record from position `from` on, in steps of +1 or -1; -1 when none.
+    std::int64_t findVisible(std::int64_t from, int step) const;
+    void setCurrent(std::int64_t record);
+    void checkBrowseMode(); // posts an edit or insert in progress, as navigation does
+    void requireOpen() const;
+    void compileFilter();
+    Value keyOf(const TableIndex& index, const char* record) const;
+    void notifyDetails();
+    void masterMoved();
+
+    std::string path_;
+    bool exclusive_ = false;
+    bool autoFlush_ = true;
+    State state_ = State::Closed;
+
+    TableFile file_;
+    MemoFile memo_;
+    DbfHeader header_;
+    std::uint32_t loadedHeaderCount_ = 0;
+    std::vector<char> records_; // recordLength bytes per record
+    std::string blank_;         // a record of blanks: the value source when there is no current record
+
+    std::int64_t current_ = -1;
+    bool eof_ = true;
+    bool bof_ = true;
+    std::string buffer_;                   // the record being edited or inserted
+    std::map<int, std::string> memoEdits_; // memo texts set in the buffer, by field index
+    std::int64_t beforeInsert_ = -1;       // the current record when append() began
+    mutable std::int64_t visibleCount_ = -1;
+
+    std::string filterText_;
+    bool filtered_ = false;
+    std::optional<Expression> filterExpr_;
+    std::string compiledFilterText_;
+
+    std::vector<std::unique_ptr<TableIndex>> indexes_;
+    TableIndex* currentIndex_ = nullptr;
+    std::string indexName_;
+
+    Table* master_ = nullptr;
+    std::string masterField_;
+    std::string detailField_;
+    int detailIndex_ = -1;
+    std::optional<Value> masterValue_; // the master's current value; none when the master has no record
+    std::vector<Table*> details_;
+};
+
+} // namespace rozpisky::dbf

@@ -1,0 +1,165 @@
+// Speed of the dBase engine on a document-line table: bulk append, a document filter walk, index builds.
+#include "store/dbf/Table.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+using rozpisky::dbf::FieldDef;
+using rozpisky::dbf::Table;
+
+// A document-line table shape: 20 fields, texts and numbers.
+std::vector<FieldDef> lineFields() {
+    return {FieldDef::integer("GUID", 6),
+            FieldDef::integer("GUIDDOKLAD", 6),
+            FieldDef::integer("Poradi", 6),
+            FieldDef::text("Kod", 32),
+            FieldDef::text("Nazev", 100),
+            FieldDef::decimal("PocetMJ", 12, 5),
+            FieldDef::text("MJ", 6),
+            FieldDef::decimal("VBaleni", 12, 5),
+            FieldDef::decimal("CenaMJ", 12, 5),
+            FieldDef::decimal("DPH", 12, 2),
+            FieldDef::integer("SazbaDPH", 6),
+            FieldDef::decimal("ProcDPH", 12, 2),
+            FieldDef::integer("PasmoDPH", 6),
+            FieldDef::integer("Dodavka", 6),
+            FieldDef::integer("TypKarty", 6),
+            FieldDef::decimal("Vraceno", 12, 2),
+            FieldDef::text("KodLahev", 32),
+            FieldDef::text("KodPreprav", 32),
+            FieldDef::decimal("SPDMJ", 12, 5),
+            FieldDef::integer("RezimSPD", 6)};
+}
+
+struct ScratchDir {
+    ScratchDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "dbfbench-XXXXXX").string();
+        path = ::mkdtemp(pattern.data()) ? pattern : std::string("/tmp");
+    }
+    ~ScratchDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    std::string path;
+};
+
+// Appends `rows` lines: 10 lines a document, so GUIDDOKLAD runs 1..rows/10.
+void fill(Table& t, int rows) {
+    for (int i = 0; i < rows; ++i) {
+        t.append();
+        t.setInteger("GUID", i + 1);
+        t.setInteger("GUIDDOKLAD", i / 10 + 1);
+        t.setInteger("Poradi", 10 - i % 10);
+        t.setString("Kod", "ZB" + std::to_string(i % 977));
+        t.setString("Nazev", "Pivo světlé výčepní 10% sud 50 l, položka " + std::to_string(i));
+        t.setFloat("PocetMJ", 1 + i % 24);
+        t.setString("MJ", "ks");
+        t.setFloat("VBaleni", 20);
+        t.setFloat("CenaMJ", 18.5 + i % 7);
+        t.setFloat("DPH", 3.91);
+        t.setInteger("SazbaDPH", 2);
+        t.setFloat("ProcDPH", 21);
+        t.setString("KodLahev", "LAH05");
+        t.setString("KodPreprav", "PREP20");
+        t.post();
+    }
+}
+
+void BM_Append(benchmark::State& state) {
+    const int rows = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        ScratchDir dir;
+        const std::string path = dir.path + "/DBOperace.dbf";
+        Table::create(path, lineFields());
+        Table t(path);
+        t.setAutoFlush(false); // a bulk writer: one durable flush at the end
+        t.open();
+        state.ResumeTiming();
+        fill(t, rows);
+        t.flush();
+        state.PauseTiming();
+        t.close();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * rows);
+}
+BENCHMARK(BM_Append)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// A prepared 50,000-line table shared by the read benchmarks.
+class LineTable {
+public:
+    LineTable() {
+        const std::string path = dir_.path + "/DBOperace.dbf";
+        Table::create(path, lineFields());
+        Table t(path);
+        t.setAutoFlush(false);
+        t.open();
+        fill(t, 50000);
+        t.flush();
+        t.close();
+        table.setPath(path);
+        table.open();
+    }
+    ScratchDir dir_;
+    Table table;
+};
+
+LineTable& lines() {
+    static LineTable shared;
+    return shared;
+}
+
+void BM_DocumentFilterWalk(benchmark::State& state) {
+    Table& t = lines().table;
+    int document = 1;
+    std::int64_t seen = 0;
+    for (auto _ : state) {
+        t.setFilter("GUIDDOKLAD =" + std::to_string(document));
+        t.setFiltered(true);
+        double sum = 0;
+        for (t.first(); !t.eof(); t.next())
+            sum += t.asFloat("PocetMJ") * t.asFloat("CenaMJ");
+        benchmark::DoNotOptimize(sum);
+        seen += t.recordCount();
+        document = document % 5000 + 1;
+    }
+    t.setFiltered(false);
+    state.counters["rows/walk"] = static_cast<double>(seen) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_DocumentFilterWalk)->Unit(benchmark::kMillisecond);
+
+void BM_DocumentKeyFilterWalk(benchmark::State& state) {
+    Table& t = lines().table;
+    for (auto _ : state) {
+        t.setFilter("(GUIDDOKLAD = 2500) and (Poradi = 3) and (Kod = \"ZB601\") and (SazbaDPH = 2) and (PasmoDPH = 0)");
+        t.setFiltered(true);
+        std::int64_t n = 0;
+        for (t.first(); !t.eof(); t.next())
+            ++n;
+        benchmark::DoNotOptimize(n);
+        t.setFilter("");
+    }
+    t.setFiltered(false);
+}
+BENCHMARK(BM_DocumentKeyFilterWalk)->Unit(benchmark::kMillisecond);
+
+void BM_BuildTwoIndexes(benchmark::State& state) {
+    Table& t = lines().table;
+    for (auto _ : state) {
+        t.addIndex("Doklad", "Str(GUIDDOKLAD)+';'+Str(Poradi)");
+        t.addIndex("Kod", "Kod");
+        t.setIndex("Doklad");
+        t.first();
+        benchmark::DoNotOptimize(t.asInteger("GUID"));
+    }
+}
+BENCHMARK(BM_BuildTwoIndexes)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,71 @@
+// Fuzz target of the dBase opener: any bytes as a table file are opened and walked, or refused with DbfError.
+#include "store/dbf/DbfError.h"
+#include "store/dbf/Table.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+
+namespace {
+
+// Input layout: the .dbf bytes, optionally followed by kMemoMarker and the .dbt bytes.
+constexpr std::string_view kMemoMarker = "\n--dbt--\n";
+
+// One scratch directory per process; its files are removed at exit.
+const std::string& scratchDir() {
+    static const std::string dir = [] {
+        std::string pattern = "/tmp/fuzz-dbfopen-XXXXXX";
+        if (!::mkdtemp(pattern.data()))
+            std::abort();
+        std::atexit([] {
+            std::remove((scratchDir() + "/t.dbf").c_str());
+            std::remove((scratchDir() + "/t.dbt").c_str());
+            ::rmdir(scratchDir().c_str());
+        });
+        return pattern;
+    }();
+    return dir;
+}
+
+void writeFile(const std::string& path, std::string_view bytes) {
+    if (FILE* out = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(bytes.data(), 1, bytes.size(), out);
+        std::fclose(out);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string dbf = scratchDir() + "/t.dbf";
+    const std::string dbt = scratchDir() + "/t.dbt";
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    const auto marker = input.find(kMemoMarker);
+    writeFile(dbf, input.substr(0, marker));
+    if (marker != std::string_view::npos)
+        writeFile(dbt, input.substr(marker + kMemoMarker.size()));
+    else
+        std::remove(dbt.c_str());
+    try {
+        rozpisky::dbf::Table table(dbf);
+        table.open();
+        std::size_t seen = 0;
+        for (table.first(); !table.eof() && seen < 10000; table.next(), ++seen)
+            for (const auto& field : table.fields()) {
+                try {
+                    (void)table.asString(field.name);
+                } catch (const rozpisky::dbf::DbfError&) {
+                    // a damaged memo block is refused field by field
+                }
+            }
+        table.last();
+        table.prior();
+        (void)table.recordCount();
+    } catch (const rozpisky::dbf::DbfError&) {
+        // a refused file is the expected outcome for most inputs
+    }
+    return 0;
+}

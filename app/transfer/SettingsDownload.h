@@ -1,0 +1,85 @@
+// The settings download of the form "Načtení nastavení": stores the company, driver and (behind the service
+// lock) server entries in Rozpisky.ini, downloads the settings file as Rozpisky.cfg and reloads it.
+#pragma once
+
+#include "platform/Dialogs.h"
+#include "platform/FormatSettings.h"
+#include "platform/LogSink.h"
+#include "platform/Registry.h"
+#include "store/TConnectInfo.h"
+#include "store/config/Konfigurace.h"
+#include "store/config/Predvolby.h"
+#include "transfer/ProtocolClient.h"
+#include "transfer/TransferView.h"
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace rozpisky {
+
+// The five entry fields of the form.
+struct SettingsEntries {
+    std::string firma;    // Edit1 "Firma:"
+    std::string idRidice; // Edit2 "ID řidiče:"
+    std::string adresa;   // Edit3 "Adresa PC:", optionally ":" and the port
+    std::string uzivatel; // Edit4 "Uživatelské jméno:"
+    std::string heslo;    // Edit5 "Heslo:"
+};
+
+// How a download ended.
+enum class SettingsResult {
+    Loaded,     // Rozpisky.cfg replaced by the complete file
+    Failed,     // no socket, connection or login (reported by the protocol client)
+    NotFound,   // the server has no such settings file (size <= 0)
+    Incomplete, // the file did not arrive whole; the previous Rozpisky.cfg stays
+    Error,      // an error during the download (reported); the previous Rozpisky.cfg stays
+};
+
+// Everything is borrowed for the object's lifetime. pripojeni is the connection in use (Pripojeni) and is
+// changed by Button1Click; konfigurace is reset and read again after every download.
+class SettingsDownload {
+public:
+    static constexpr const char* kTitle = "Načtení dat";
+    static constexpr const char* kLoadedText =
+        "Nastavení bylo načteno.\r\nZměna nastavení se projeví až\r\npo opětovném spuštění programu.";
+
+    SettingsDownload(const std::filesystem::path& programDir, Konfigurace& konfigurace, TConnectInfo& pripojeni,
+                     const TPredvolby& predvolby, ServiceLock lock, Registry& registry, const FormatSettings& fs,
+                     Dialogs& dialogs, LogSink& log, TransferView& view, TransferLimits limits = {});
+
+    // Runs after the settings download reloaded the configuration, so that the document list, the
+    // returned-packaging form and the packaging-account form are created anew with the new column layouts.
+    std::function<void()> onGridFormsRecreate;
+
+    // The service lock (Edit1Change, Edit2Change, FormShow): true when the connection fields are open for
+    // these entries; the view's connection fields follow.
+    bool applyServiceLock(const std::string& firma, const std::string& idRidice);
+
+    // Button1Click: stores the entries in Rozpisky.ini (Heslo protected) and in Pripojeni, then runs
+    // SpustNacitani. With the lock closed the three connection entries are emptied first (entries is
+    // changed as the form's fields would be) and the server comes from the company's preset.
+    SettingsResult Button1Click(SettingsEntries& entries);
+    // SpustNacitani: downloads Pripojeni.SouborNastaveni + ".XML" into Rozpisky.cfg; in every case then
+    // disconnects, resets the options the file sets, reads Rozpisky.cfg again and has the grid forms
+    // re-created.
+    SettingsResult SpustNacitani();
+
+private:
+    SettingsResult download(ProtocolClient& client);
+    void resetAndReload();
+
+    std::filesystem::path programDir_;
+    Konfigurace& k_;
+    TConnectInfo& pripojeni_;
+    const TPredvolby& predvolby_;
+    ServiceLock lock_;
+    Registry& registry_;
+    const FormatSettings& fs_;
+    Dialogs& dialogs_;
+    LogSink& log_;
+    TransferView& view_;
+    TransferLimits limits_;
+};
+
+} // namespace rozpisky

@@ -161,6 +161,12 @@ std::string ResultsUpload::KontrolniSoucet() const {
     return std::to_string(ProtocolClient::checksum(readWhole(uploadPath())));
 }
 
+void ResultsUpload::FormClose() {
+    view_.hideStatus();
+    view_.showProgress(false);
+    log_.ZapisDoLogu("Odeslani ukonceno.");
+}
+
 void ResultsUpload::UzavritDoklady() {
     dbf::Table& d = tables_.doklad;
     for (d.first(); !d.eof() && !d.isEmpty(); d.next()) {

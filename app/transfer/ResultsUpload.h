@@ -61,6 +61,11 @@ public:
     // the end of the table.
     void UzavritDoklady();
 
+    // Button2Click: normal cursor (the form then closes).
+    void Button2Click() { dialogs_.hourglass(false); }
+    // FormClose: the status label emptied and hidden, the progress bar hidden, "Odeslani ukonceno." logged.
+    void FormClose();
+
     const std::string& SouborKOdeslani() const { return souborKOdeslani_; }
     std::filesystem::path uploadPath() const { return programDir_ / souborKOdeslani_; }
 

@@ -42,6 +42,17 @@ bool SettingsDownload::applyServiceLock(const std::string& firma, const std::str
     return open;
 }
 
+void SettingsDownload::EditEnter() {
+    if (k_.ZobrazitSWKBD)
+        dialogs_.softKeyboard(true);
+}
+
+void SettingsDownload::Button2Click() {
+    dialogs_.hourglass(false);
+    if (k_.ZobrazitSWKBD)
+        dialogs_.softKeyboard(false);
+}
+
 SettingsResult SettingsDownload::Button1Click(SettingsEntries& entries) {
     if (k_.ZobrazitSWKBD)
         dialogs_.softKeyboard(false);

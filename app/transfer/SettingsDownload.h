@@ -65,6 +65,15 @@ public:
     // re-created.
     SettingsResult SpustNacitani();
 
+    // FormShow: applies the service lock to the entries the form shows.
+    void FormShow(const SettingsEntries& entries) { applyServiceLock(entries.firma, entries.idRidice); }
+    // Edit1Enter .. Edit5Enter: the soft keyboard when ZobrazitSWKBD is on.
+    void EditEnter();
+    // Button2Click: normal cursor, soft keyboard hidden when ZobrazitSWKBD is on (the form then closes).
+    void Button2Click();
+    // FormClose: "Nacitani ukonceno." logged.
+    void FormClose() { log_.ZapisDoLogu("Nacitani ukonceno."); }
+
 private:
     SettingsResult download(ProtocolClient& client);
     void resetAndReload();

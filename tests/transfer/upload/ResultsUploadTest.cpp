@@ -92,6 +92,12 @@ TEST_F(ResultsUploadRun, EveryCompanyFileArrivesByteForByteAndRouteSheetIsMarked
     EXPECT_FALSE(dialogs.hourglassOn);
     EXPECT_TRUE(dialogs.boxes.empty());
     EXPECT_TRUE(log.lines.empty());
+
+    ResultsUpload form(dir.path(), route.tables(), k, pripojeni, test::sampleFormat(), dialogs, log, view, kQuick);
+    form.FormClose();
+    EXPECT_FALSE(view.statusVisible);
+    EXPECT_EQ(view.status, "");
+    EXPECT_EQ(log.lines, std::vector<std::string>{"Odeslani ukonceno."});
 }
 
 TEST_F(ResultsUploadRun, CompanyWithoutDocumentsIsBuiltAndDeletedWithoutConnection) {

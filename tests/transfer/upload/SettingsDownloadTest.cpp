@@ -209,5 +209,18 @@ TEST_F(SettingsDownloadRun, RefusedLoginStillLeavesTheNewEntriesInTheFile) {
     EXPECT_EQ(recreated, 1);
 }
 
+TEST_F(SettingsDownloadRun, SoftKeyboardFollowsTheOptionAndClosingIsLogged) {
+    SettingsDownload form(dir.path(), k, pripojeni, predvolby, ServiceLock::read(dir.path()), registry,
+                          programFormatSettings(), dialogs, log, view, kQuick);
+    form.EditEnter();
+    form.Button2Click();
+    k.ZobrazitSWKBD = false;
+    form.EditEnter();
+    form.Button2Click();
+    EXPECT_EQ(dialogs.keyboardCalls, (std::vector<bool>{true, false}));
+    form.FormClose();
+    EXPECT_EQ(log.lines, std::vector<std::string>{"Nacitani ukonceno."});
+}
+
 } // namespace
 } // namespace rozpisky

@@ -2,7 +2,9 @@
 // lock) server entries in Rozpisky.ini, downloads the settings file as Rozpisky.cfg and reloads it.
 #include "transfer/SettingsDownload.h"
 
+#include "platform/PasswordProtection.h"
 #include "store/config/ConfigReader.h"
+#include "store/config/IniFile.h"
 #include "store/config/LocalConfig.h"
 
 #include <pugixml.hpp>
@@ -35,6 +37,19 @@ SettingsDownload::SettingsDownload(const std::filesystem::path& programDir, Konf
                                    TransferView& view, TransferLimits limits)
     : programDir_(programDir), k_(konfigurace), pripojeni_(pripojeni), predvolby_(predvolby), lock_(std::move(lock)),
       registry_(registry), fs_(fs), dialogs_(dialogs), log_(log), view_(view), limits_(limits) {}
+
+SettingsEntries SettingsDownload::entriesFromIni(const std::filesystem::path& programDir) {
+    const IniFile ini(programDir / LocalConfig::kFileName);
+    SettingsEntries e;
+    e.firma = ini.readString("Connect", "Firma", "");
+    e.idRidice = ini.readString("Connect", "IDRidice", "");
+    e.adresa = ini.readString("Connect", "IPAdresa", "");
+    if (const std::string port = ini.readString("Connect", "Port", ""); !port.empty())
+        e.adresa += ":" + port;
+    e.uzivatel = ini.readString("Connect", "Uzivatel", "");
+    e.heslo = PasswordProtection(programDir).reveal(ini.readString("Connect", "Heslo", ""));
+    return e;
+}
 
 bool SettingsDownload::applyServiceLock(const std::string& firma, const std::string& idRidice) {
     const bool open = lock_.isOpen(firma, idRidice);

@@ -52,6 +52,11 @@ public:
     // returned-packaging form and the packaging-account form are created anew with the new column layouts.
     std::function<void()> onGridFormsRecreate;
 
+    // The entries the transfers menu fills in before it shows the form: section "Connect" of Rozpisky.ini,
+    // the address followed by ":" and the port when "Port" is not empty, the password opened when stored
+    // protected. A missing file gives empty entries; a password that cannot be opened throws.
+    static SettingsEntries entriesFromIni(const std::filesystem::path& programDir);
+
     // The service lock (Edit1Change, Edit2Change, FormShow): true when the connection fields are open for
     // these entries; the view's connection fields follow.
     bool applyServiceLock(const std::string& firma, const std::string& idRidice);

@@ -54,7 +54,8 @@ int runSettings(ToolContext& context, const std::vector<std::string>& args) {
     FileRegistry registry(dir);
     ConfigReader(k, registry, programFormatSettings(), pripojeni.IDRidice).NactiKonfiguraci(dir);
 
-    SettingsEntries entries;
+    // The fields as the transfers menu fills them from Rozpisky.ini; the arguments given replace them.
+    SettingsEntries entries = SettingsDownload::entriesFromIni(dir);
     entries.firma = args[0];
     entries.idRidice = args[1];
     if (args.size() > 2)
@@ -68,8 +69,7 @@ int runSettings(ToolContext& context, const std::vector<std::string>& args) {
     ConsoleLog log(context.err);
     SettingsDownload form(dir, k, pripojeni, predvolby, ServiceLock::read(dir), registry, programFormatSettings(),
                           context.dialogs, log, view);
-    if (!form.applyServiceLock(entries.firma, entries.idRidice) &&
-        !(entries.adresa.empty() && entries.uzivatel.empty() && entries.heslo.empty()))
+    if (!form.applyServiceLock(entries.firma, entries.idRidice) && args.size() > 2)
         context.err << "rozpisky-tool: the server entries are locked for this company and driver; the company's "
                        "preset is used\n";
     const SettingsResult result = form.Button1Click(entries);
@@ -80,7 +80,7 @@ int runSettings(ToolContext& context, const std::vector<std::string>& args) {
 const ToolCommandRegistrar registrar({
     "settings",
     "settings COMPANY DRIVER [ADDRESS[:PORT] [USER [PASSWORD]]]   store the entries in Rozpisky.ini and download "
-    "Rozpisky.cfg (server entries only behind the service lock)",
+    "Rozpisky.cfg (server entries only behind the service lock; omitted ones as Rozpisky.ini holds them)",
     &runSettings,
     false,
 });

@@ -209,6 +209,37 @@ TEST_F(SettingsDownloadRun, RefusedLoginStillLeavesTheNewEntriesInTheFile) {
     EXPECT_EQ(recreated, 1);
 }
 
+TEST_F(SettingsDownloadRun, EntriesFromIniJoinAddressAndPortAndOpenThePassword) {
+    struct Case {
+        std::string ipAdresa, port, adresa;
+    };
+    const Case cases[] = {
+        {"10.0.0.5", "", "10.0.0.5"}, {"", "5000", ":5000"}, {"10.0.0.5", "5000", "10.0.0.5:5000"}, {"", "", ""}};
+    for (const Case& c : cases) {
+        LocalConfig::ZapsatPripojeni(dir.path(), TConnectInfo{"Firma A", "R1", c.ipAdresa, c.port, "u", "tajne"});
+        const SettingsEntries e = SettingsDownload::entriesFromIni(dir.path());
+        EXPECT_EQ(e.adresa, c.adresa);
+        EXPECT_EQ(e.firma, "Firma A");
+        EXPECT_EQ(e.idRidice, "R1");
+        EXPECT_EQ(e.uzivatel, "u");
+        EXPECT_EQ(e.heslo, "tajne");
+    }
+    std::filesystem::remove(dir.file("Rozpisky.ini"));
+    EXPECT_EQ(SettingsDownload::entriesFromIni(dir.path()).firma, "");
+}
+
+// An unchanged second download keeps the stored server entry (address and port go out joined and come back
+// split).
+TEST_F(SettingsDownloadRun, UnchangedSecondDownloadKeepsTheStoredServer) {
+    server.offer("PDA.XML", kSettings);
+    SettingsEntries first{"Servis", "0000", "127.0.0.1:" + std::to_string(server.port()), "ridic", "heslo"};
+    ASSERT_EQ(press(first), SettingsResult::Loaded);
+    SettingsEntries again = SettingsDownload::entriesFromIni(dir.path());
+    EXPECT_EQ(press(again), SettingsResult::Loaded);
+    EXPECT_EQ(ini("Port"), std::to_string(server.port()));
+    EXPECT_EQ(SettingsDownload::entriesFromIni(dir.path()).heslo, "heslo");
+}
+
 TEST_F(SettingsDownloadRun, SoftKeyboardFollowsTheOptionAndClosingIsLogged) {
     SettingsDownload form(dir.path(), k, pripojeni, predvolby, ServiceLock::read(dir.path()), registry,
                           programFormatSettings(), dialogs, log, view, kQuick);

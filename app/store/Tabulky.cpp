@@ -90,28 +90,50 @@ void Tabulky::VytvoritIndexy() {
     }
 }
 
+const std::vector<Tabulky::IndexDef>& Tabulky::definiceIndexu(const dbf::Table& table) const {
+    static const std::vector<IndexDef> doklad = {{"IDFirmyPoradi", "Str(IDFirmy)+';'+Str(Poradi)"},
+                                                 {"Poradi", "Poradi"}};
+    static const std::vector<IndexDef> vraceneObaly = {{"IDFirmyPoradi", "Str(IDFirmy)+';'+Str(Poradi)+';'+Kod"},
+                                                       {"Poradi", "Str(Poradi)+';'+Kod"}};
+    static const std::vector<IndexDef> obaly = {{"Kod", "Kod"}};
+    static const std::vector<IndexDef> operace = {{"Doklad", "Str(GUIDDOKLAD)+';'+Str(Poradi)"}};
+    static const std::vector<IndexDef> none;
+    if (&table == &DBDoklad)
+        return doklad;
+    if (&table == &DBVraceneObaly)
+        return vraceneObaly;
+    if (&table == &DBObaly)
+        return obaly;
+    if (&table == &DBOperace)
+        return operace;
+    return none;
+}
+
+void Tabulky::pridatIndexy(dbf::Table& table) {
+    for (const IndexDef& def : definiceIndexu(table))
+        table.addIndex(def.name, def.key);
+}
+
 void Tabulky::obnovitIndexy() {
     const auto fileOf = [](TableId id) { return tableSchema(id).fileName; };
 
     DBDoklad.close();
     SmazatIndexovySoubor(fileOf(TableId::DBDoklad));
     DBDoklad.open();
-    DBDoklad.addIndex("IDFirmyPoradi", "Str(IDFirmy)+';'+Str(Poradi)");
-    DBDoklad.addIndex("Poradi", "Poradi");
+    pridatIndexy(DBDoklad);
     DBDoklad.setIndex("Poradi");
 
     DBVraceneObaly.close();
     SmazatIndexovySoubor(fileOf(TableId::DBVraceneObaly));
     DBVraceneObaly.open();
-    DBVraceneObaly.addIndex("IDFirmyPoradi", "Str(IDFirmy)+';'+Str(Poradi)+';'+Kod");
-    DBVraceneObaly.addIndex("Poradi", "Str(Poradi)+';'+Kod");
+    pridatIndexy(DBVraceneObaly);
     DBVraceneObaly.setIndex(konfigurace_.SouhrnVracenychObaluPodleIDFirmy ? "IDFirmyPoradi" : "Poradi");
     log_.ZapisDoLogu("Vytvareni indexu DBVraceneObaly.IndexName= >" + DBVraceneObaly.indexName() + "<");
 
     DBObaly.close();
     SmazatIndexovySoubor(fileOf(TableId::DBObaly));
     DBObaly.open();
-    DBObaly.addIndex("Kod", "Kod");
+    pridatIndexy(DBObaly);
     DBObaly.setIndex("Kod");
     if (DBObaly.isOpen())
         DBObaly.setExclusive(true);
@@ -119,7 +141,7 @@ void Tabulky::obnovitIndexy() {
     DBOperace.close();
     SmazatIndexovySoubor(fileOf(TableId::DBOperace));
     DBOperace.open();
-    DBOperace.addIndex("Doklad", "Str(GUIDDOKLAD)+';'+Str(Poradi)");
+    pridatIndexy(DBOperace);
     DBOperace.setIndex("Doklad");
 }
 
@@ -173,6 +195,8 @@ void Tabulky::UzavritVsechnyDoklady() {
 
 void Tabulky::KontrolaSouboru(dbf::Table& table) {
     const bool wasOpen = table.isOpen();
+    const bool indexed = !table.indexNames().empty();
+    const std::string indexName = table.indexName();
     if (wasOpen)
         table.close();
     const std::string name = table.path();
@@ -196,8 +220,13 @@ void Tabulky::KontrolaSouboru(dbf::Table& table) {
         log_.ZapisDoLogu("Hlavicka souboru " + name + " a jeho velikost souhlasi. Soubor je OK. Obsahuje " + count +
                          " zaznamu.");
     }
-    if (wasOpen)
+    if (wasOpen) {
         table.open();
+        if (indexed) { // the engine's indexes live with the open table: build them again
+            pridatIndexy(table);
+            table.setIndex(indexName);
+        }
+    }
 }
 
 } // namespace rozpisky

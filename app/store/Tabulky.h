@@ -69,7 +69,8 @@ public:
     void UzavritVsechnyDoklady();
 
     // Compares the table file's header with its size and logs the outcome; a damaged file is shown in an error
-    // box and repaired by packing. A table open before is open afterwards (not after an error). Throws when
+    // box and repaired by packing. A table open before is open afterwards (not after an error), with the indexes
+    // of the rebuild and the current index it had (reopening drops the engine's indexes). Throws when
     // the file is missing or shorter than 12 bytes, or the repair fails.
     void KontrolaSouboru(dbf::Table& table);
 
@@ -77,6 +78,13 @@ public:
     int pocetObnovIndexu() const { return pocetObnovIndexu_; }
 
 private:
+    struct IndexDef {
+        const char* name;
+        const char* key;
+    };
+    // The indexes VytvoritIndexy gives a table (none for the tables without an index).
+    const std::vector<IndexDef>& definiceIndexu(const dbf::Table& table) const;
+    void pridatIndexy(dbf::Table& table);
     void obnovitIndexy();
     void restorePosition(const dbf::Table::Bookmark& mark);
 

@@ -104,7 +104,7 @@ TEST(KontrolaSouboru, SizesAroundTheHeaderClaim) {
     }
 }
 
-TEST(KontrolaSouboru, FreshTablesAreOkAndAClosedTableStaysClosed) {
+TEST(KontrolaSouboru, FreshTablesAreOkAndTablesComeBackAsTheyWere) {
     TempDir dir;
     Konfigurace k;
     RecordingLog log;
@@ -115,6 +115,32 @@ TEST(KontrolaSouboru, FreshTablesAreOkAndAClosedTableStaysClosed) {
     tabulky.KontrolaSouboru(tabulky.DBFormulare);
     EXPECT_EQ(log.lines, (std::vector<std::string>{okLine(dir.file("DBFormulare.dbf").string(), 0)}));
     EXPECT_TRUE(tabulky.DBFormulare.isOpen());
+
+    // An indexed table keeps its indexes, current index and filter through the check, also through a repair.
+    tabulky.VytvoritIndexy();
+    for (long long poradi : {3, 1, 2}) {
+        tabulky.DBDoklad.append();
+        tabulky.DBDoklad.setInteger("Poradi", poradi);
+        tabulky.DBDoklad.post();
+    }
+    tabulky.DBDoklad.setFilter("Poradi > 1");
+    tabulky.DBDoklad.setFiltered(true);
+    tabulky.DBDoklad.close();
+    std::filesystem::resize_file(dir.file("DBDoklad.dbf"), std::filesystem::file_size(dir.file("DBDoklad.dbf")) + 5);
+    tabulky.DBDoklad.open();
+    tabulky.VytvoritIndexy();
+    tabulky.DBDoklad.setFilter("Poradi > 1");
+    tabulky.DBDoklad.setFiltered(true);
+    tabulky.KontrolaSouboru(tabulky.DBDoklad);
+    EXPECT_EQ(dialogs.boxes.size(), 1u); // damaged by 5 bytes: repaired
+    EXPECT_EQ(tabulky.DBDoklad.indexName(), "Poradi");
+    EXPECT_EQ(tabulky.DBDoklad.indexNames().size(), 2u);
+    tabulky.DBDoklad.first();
+    EXPECT_EQ(tabulky.DBDoklad.asInteger("Poradi"), 2);
+    EXPECT_EQ(tabulky.DBDoklad.recordCount(), 2);
+    tabulky.KontrolaSouboru(tabulky.DBDoklad);
+    EXPECT_EQ(tabulky.DBDoklad.indexName(), "Poradi");
+    dialogs.boxes.clear();
 
     tabulky.DBAdresy.close();
     tabulky.KontrolaSouboru(tabulky.DBAdresy);

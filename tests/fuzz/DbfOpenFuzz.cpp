@@ -16,7 +16,7 @@ constexpr std::string_view kMemoMarker = "\n--dbt--\n";
 
 // One scratch directory per process; its files are removed at exit. Plain arrays, so that the exit handler
 // never sees a destroyed object.
-char scratch[3][64];
+char scratch[3][80]; // the directory (at most 25 bytes) and two file names below it
 
 const char* scratchDir() {
     if (scratch[0][0] == '\0') {

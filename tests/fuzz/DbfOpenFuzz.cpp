@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -23,8 +24,8 @@ const char* scratchDir() {
         std::snprintf(scratch[0], sizeof scratch[0], "/tmp/fuzz-dbfopen-XXXXXX");
         if (!::mkdtemp(scratch[0]))
             std::abort();
-        std::snprintf(scratch[1], sizeof scratch[1], "%s/t.dbf", scratch[0]);
-        std::snprintf(scratch[2], sizeof scratch[2], "%s/t.dbt", scratch[0]);
+        std::strcat(std::strcpy(scratch[1], scratch[0]), "/t.dbf");
+        std::strcat(std::strcpy(scratch[2], scratch[0]), "/t.dbt");
         std::atexit([] {
             std::remove(scratch[1]);
             std::remove(scratch[2]);

@@ -1,15 +1,11 @@
 // rozpisky-tool settings: stores the company, driver and server entries in Rozpisky.ini and downloads the
-// settings file as Rozpisky.cfg, as the settings form's Start does.
+// settings file as Rozpisky.cfg, as the settings form's Start does (inside the application's start-up and
+// shutdown; log lines go to Rozpisky.Log).
 #include "ToolCommand.h"
 
 #include "platform/FileRegistry.h"
-#include "platform/FormatSettings.h"
-#include "store/config/ConfigReader.h"
-#include "store/config/LocalConfig.h"
-#include "store/config/Predvolby.h"
+#include "shell/TDataModule1.h"
 #include "transfer/SettingsDownload.h"
-
-#include <stdexcept>
 
 namespace rozpisky::tool {
 
@@ -29,31 +25,13 @@ private:
     std::ostream& out_;
 };
 
-class ConsoleLog : public LogSink {
-public:
-    explicit ConsoleLog(std::ostream& err) : err_(err) {}
-    void ZapisDoLogu(const std::string& message) override { err_ << "log: " << message << '\n'; }
-
-private:
-    std::ostream& err_;
-};
-
 int runSettings(ToolContext& context, const std::vector<std::string>& args) {
     if (args.size() < 2 || args.size() > 5) {
         context.err << "usage: rozpisky-tool settings COMPANY DRIVER [ADDRESS[:PORT] [USER [PASSWORD]]]\n";
         return kExitUsage;
     }
-    const std::filesystem::path& dir = context.programDir;
-    if (!std::filesystem::is_directory(dir))
-        throw std::runtime_error("the program directory " + dir.string() + " does not exist");
-    // The state the form finds: the configuration as the start-up read it.
-    const TPredvolby predvolby = Predvolby::NaplnitPredvolby(dir);
-    TConnectInfo pripojeni;
-    LocalConfig::NactiIni(dir, predvolby, pripojeni);
-    Konfigurace k;
-    FileRegistry registry(dir);
-    ConfigReader(k, registry, programFormatSettings(), pripojeni.IDRidice).NactiKonfiguraci(dir);
-
+    TDataModule1& dm = *context.dataModule;
+    const std::filesystem::path& dir = dm.programDir();
     // The fields as the transfers menu fills them from Rozpisky.ini; the arguments given replace them.
     SettingsEntries entries = SettingsDownload::entriesFromIni(dir);
     entries.firma = args[0];
@@ -66,14 +44,16 @@ int runSettings(ToolContext& context, const std::vector<std::string>& args) {
         entries.heslo = args[4];
 
     ConsoleView view(context.out);
-    ConsoleLog log(context.err);
-    SettingsDownload form(dir, k, pripojeni, predvolby, ServiceLock::read(dir), registry, programFormatSettings(),
-                          context.dialogs, log, view);
+    FileRegistry registry(dir);
+    SettingsDownload form(dir, dm.Konfigurace, dm.Pripojeni, dm.Predvolby, ServiceLock::read(dir), registry,
+                          dm.formatSettings(), dm.dialogs(), dm, view);
+    form.onGridFormsRecreate = [&context] { context.out << "grid forms re-created\n"; };
     if (!form.applyServiceLock(entries.firma, entries.idRidice) && args.size() > 2)
         context.err << "rozpisky-tool: the server entries are locked for this company and driver; the company's "
                        "preset is used\n";
     const SettingsResult result = form.Button1Click(entries);
-    context.out << "companies: " << k.Firmy.size() << '\n';
+    form.FormClose();
+    context.out << "companies: " << dm.Konfigurace.Firmy.size() << '\n';
     return result == SettingsResult::Loaded ? kExitOk : kExitFailed;
 }
 
@@ -82,7 +62,7 @@ const ToolCommandRegistrar registrar({
     "settings COMPANY DRIVER [ADDRESS[:PORT] [USER [PASSWORD]]]   store the entries in Rozpisky.ini and download "
     "Rozpisky.cfg (server entries only behind the service lock; omitted ones as Rozpisky.ini holds them)",
     &runSettings,
-    false,
+    true,
 });
 
 } // namespace

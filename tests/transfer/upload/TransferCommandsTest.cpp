@@ -105,6 +105,10 @@ TEST_F(TransferCommands, FailuresGiveExitCodeOne) {
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_NE(refused.err.find("Chybné jméno, nebo heslo."), std::string::npos) << refused.err;
     EXPECT_TRUE(server.inboxNames().empty());
+    const std::string eventLog = test::TempDir::read(dir.file("Rozpisky.Log"));
+    EXPECT_NE(eventLog.find(" - Chybne jmeno nebo heslo."), std::string::npos) << eventLog;
+    EXPECT_NE(eventLog.find(" - Odeslani ukonceno."), std::string::npos) << eventLog;
+    EXPECT_EQ(eventLog.find("spatne"), std::string::npos) << eventLog;
 
     EXPECT_EQ(runTool(dir, {"settings", "Pivovar"}).exitCode, 2);
 }

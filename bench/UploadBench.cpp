@@ -91,6 +91,12 @@ struct Route {
     Table rozpiska, doklad, vraceneObaly;
 };
 
+rozpisky::TAdrInfo firma(int id) {
+    rozpisky::TAdrInfo f;
+    f.ID = id;
+    return f;
+}
+
 // One company's file, as one upload builds it (the writer collects the returned packaging once).
 void BM_BuildUploadFile(benchmark::State& state) {
     Route route(static_cast<int>(state.range(0)));
@@ -100,7 +106,7 @@ void BM_BuildUploadFile(benchmark::State& state) {
     for (auto _ : state) {
         rozpisky::UploadFileWriter writer(route.rozpiska, route.doklad, route.vraceneObaly, fs);
         std::string out;
-        benchmark::DoNotOptimize(writer.build(rozpisky::TAdrInfo{.ID = 1}, "R07", out));
+        benchmark::DoNotOptimize(writer.build(firma(1), "R07", out));
         bytes = out.size();
     }
     state.SetComplexityN(state.range(0));

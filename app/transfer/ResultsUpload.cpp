@@ -2,6 +2,8 @@
 // its own connection, and the route sheet marked sent.
 #include "transfer/ResultsUpload.h"
 
+#include "shell/TDataModule1.h"
+
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -28,6 +30,12 @@ ResultsUpload::ResultsUpload(const std::filesystem::path& programDir, UploadTabl
                              TransferView& view, TransferLimits limits)
     : programDir_(programDir), tables_(tables), k_(konfigurace), pripojeni_(pripojeni), fs_(fs), dialogs_(dialogs),
       log_(log), view_(view), limits_(limits) {}
+
+ResultsUpload::ResultsUpload(TDataModule1& dm, TransferView& view, TransferLimits limits)
+    : ResultsUpload(
+          dm.programDir(),
+          UploadTables{dm.DBRozpiska, dm.DBDoklad, dm.DBVraceneObaly, &dm.DBAdresy, &dm.DBObalKonto, &dm.DBObaly},
+          dm.Konfigurace, dm.Pripojeni, dm.formatSettings(), dm.dialogs(), dm, view, limits) {}
 
 UploadFileWriter& ResultsUpload::writer() {
     if (!writer_)

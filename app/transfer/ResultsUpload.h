@@ -18,6 +18,8 @@
 
 namespace rozpisky {
 
+class TDataModule1;
+
 // The shared tables the upload reads and moves. The three first are required; the others are only moved to
 // their first record at the end of every company's exchange and may be absent (nullptr).
 struct UploadTables {
@@ -45,6 +47,10 @@ public:
     ResultsUpload(const std::filesystem::path& programDir, UploadTables tables, Konfigurace& konfigurace,
                   const TConnectInfo& pripojeni, const FormatSettings& fs, Dialogs& dialogs, LogSink& log,
                   TransferView& view, TransferLimits limits = {});
+
+    // The upload over the data module's shared tables, configuration, connection, regional settings, dialogs
+    // and event log.
+    ResultsUpload(TDataModule1& dm, TransferView& view, TransferLimits limits = {});
 
     // Button1Click: the upload for every company of the company list, in list order. Start stays disabled
     // afterwards. A header or file the server refuses, and an error during an exchange, count as not all

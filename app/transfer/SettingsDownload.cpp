@@ -3,6 +3,7 @@
 #include "transfer/SettingsDownload.h"
 
 #include "platform/PasswordProtection.h"
+#include "shell/TDataModule1.h"
 #include "store/config/ConfigReader.h"
 #include "store/config/IniFile.h"
 #include "store/config/LocalConfig.h"
@@ -37,6 +38,11 @@ SettingsDownload::SettingsDownload(const std::filesystem::path& programDir, Konf
                                    TransferView& view, TransferLimits limits)
     : programDir_(programDir), k_(konfigurace), pripojeni_(pripojeni), predvolby_(predvolby), lock_(std::move(lock)),
       registry_(registry), fs_(fs), dialogs_(dialogs), log_(log), view_(view), limits_(limits) {}
+
+SettingsDownload::SettingsDownload(TDataModule1& dm, TransferView& view, TransferLimits limits)
+    : programDir_(dm.programDir()), k_(dm.Konfigurace), pripojeni_(dm.Pripojeni), predvolby_(dm.Predvolby),
+      lock_(ServiceLock::read(dm.programDir())), ownRegistry_(std::in_place, dm.programDir()), registry_(*ownRegistry_),
+      fs_(dm.formatSettings()), dialogs_(dm.dialogs()), log_(dm), view_(view), limits_(limits) {}
 
 SettingsEntries SettingsDownload::entriesFromIni(const std::filesystem::path& programDir) {
     const IniFile ini(programDir / LocalConfig::kFileName);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/Dialogs.h"
+#include "platform/FileRegistry.h"
 #include "platform/FormatSettings.h"
 #include "platform/LogSink.h"
 #include "platform/Registry.h"
@@ -14,9 +15,12 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace rozpisky {
+
+class TDataModule1;
 
 // The five entry fields of the form.
 struct SettingsEntries {
@@ -47,6 +51,10 @@ public:
     SettingsDownload(const std::filesystem::path& programDir, Konfigurace& konfigurace, TConnectInfo& pripojeni,
                      const TPredvolby& predvolby, ServiceLock lock, Registry& registry, const FormatSettings& fs,
                      Dialogs& dialogs, LogSink& log, TransferView& view, TransferLimits limits = {});
+
+    // The download for the data module's configuration, connection, presets, regional settings, dialogs and
+    // event log; the service lock and the registry of its program directory.
+    SettingsDownload(TDataModule1& dm, TransferView& view, TransferLimits limits = {});
 
     // Runs after the settings download reloaded the configuration, so that the document list, the
     // returned-packaging form and the packaging-account form are created anew with the new column layouts.
@@ -88,6 +96,7 @@ private:
     TConnectInfo& pripojeni_;
     const TPredvolby& predvolby_;
     ServiceLock lock_;
+    std::optional<FileRegistry> ownRegistry_; // the registry when the object made its own
     Registry& registry_;
     const FormatSettings& fs_;
     Dialogs& dialogs_;

@@ -3,7 +3,6 @@
 // shutdown; log lines go to Rozpisky.Log).
 #include "ToolCommand.h"
 
-#include "platform/FileRegistry.h"
 #include "shell/TDataModule1.h"
 #include "transfer/SettingsDownload.h"
 
@@ -44,9 +43,7 @@ int runSettings(ToolContext& context, const std::vector<std::string>& args) {
         entries.heslo = args[4];
 
     ConsoleView view(context.out);
-    FileRegistry registry(dir);
-    SettingsDownload form(dir, dm.Konfigurace, dm.Pripojeni, dm.Predvolby, ServiceLock::read(dir), registry,
-                          dm.formatSettings(), dm.dialogs(), dm, view);
+    SettingsDownload form(dm, view);
     form.onGridFormsRecreate = [&context] { context.out << "grid forms re-created\n"; };
     if (!form.applyServiceLock(entries.firma, entries.idRidice) && args.size() > 2)
         context.err << "rozpisky-tool: the server entries are locked for this company and driver; the company's "

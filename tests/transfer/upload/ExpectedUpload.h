@@ -21,6 +21,14 @@ inline FormatSettings sampleFormat() {
     return fs;
 }
 
+// A company of the company list with its identifier and upload suffix.
+inline TAdrInfo firma(int id, const std::string& pripona = "") {
+    TAdrInfo f;
+    f.ID = id;
+    f.PriponaOdeslaneRozpisky = pripona;
+    return f;
+}
+
 // Company 1: an invoice printed at 14:05:09 with markup characters in its texts and four returned-packaging
 // rows (two of them below a half and left out), a credit note (Prijem 1, never printed, negative amounts)
 // and a document with Prijem 2 printed at midnight. Company 2: one document with one row. Records are

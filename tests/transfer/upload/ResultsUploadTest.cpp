@@ -25,8 +25,7 @@ protected:
         pripojeni = server.connectInfo();
         pripojeni.IDRidice = "R07";
         test::fillSampleRoute(route);
-        k.Firmy = {TAdrInfo{.ID = 1, .PriponaOdeslaneRozpisky = "XPR"},
-                   TAdrInfo{.ID = 2, .PriponaOdeslaneRozpisky = "XP2"}};
+        k.Firmy = {test::firma(1, "XPR"), test::firma(2, "XP2")};
     }
     UploadOutcome run() {
         ResultsUpload upload(dir.path(), route.tables(), k, pripojeni, test::sampleFormat(), dialogs, log, view,
@@ -101,7 +100,7 @@ TEST_F(ResultsUploadRun, EveryCompanyFileArrivesByteForByteAndRouteSheetIsMarked
 }
 
 TEST_F(ResultsUploadRun, CompanyWithoutDocumentsIsBuiltAndDeletedWithoutConnection) {
-    k.Firmy = {TAdrInfo{.ID = 1, .PriponaOdeslaneRozpisky = "XPR"}, TAdrInfo{.ID = 7, .PriponaOdeslaneRozpisky = "X7"}};
+    k.Firmy = {test::firma(1, "XPR"), test::firma(7, "X7")};
     const UploadOutcome outcome = run();
     EXPECT_TRUE(outcome.allSent);
     EXPECT_EQ(outcome.filesSent, 1);

@@ -20,11 +20,11 @@ struct TestDocument {
     int typDokladu = 1;
     int sklad = 1;
     int prijem = 0;
-    std::string varSymb;
+    std::string varSymb{};
     double datTisku = 0;
-    std::string ico;
-    std::string dic;
-    std::string poznamka2;
+    std::string ico{};
+    std::string dic{};
+    std::string poznamka2{};
     double zaplaceno = 0;
     double zaplSklad = 0;
     double zaObaly = 0;
@@ -34,7 +34,7 @@ struct TestDocument {
 // One returned-packaging row; the document key is copied from the document it belongs to.
 struct TestPackaging {
     int poradi = 1;
-    std::string kod;
+    std::string kod{};
     double cenaKAR = 0;
     double vraceno = 0;
 };

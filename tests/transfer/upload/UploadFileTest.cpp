@@ -34,7 +34,7 @@ protected:
 
 TEST_F(UploadFile, CompanyFileHasExactLayoutAndParsesBackToTheStoredValues) {
     ResultsUpload u = upload();
-    EXPECT_EQ(u.VytvorSouborKOdeslani(TAdrInfo{.ID = 1, .PriponaOdeslaneRozpisky = "XPR"}), 3);
+    EXPECT_EQ(u.VytvorSouborKOdeslani(test::firma(1, "XPR")), 3);
     EXPECT_EQ(u.SouborKOdeslani(), "Rozp12345.XPR");
     const std::string bytes = test::TempDir::read(dir.file("Rozp12345.XPR"));
     EXPECT_EQ(bytes, test::expectedCompany1());
@@ -59,7 +59,7 @@ TEST_F(UploadFile, CompanyFileHasExactLayoutAndParsesBackToTheStoredValues) {
 
 TEST_F(UploadFile, CompanyWithoutDocumentsGetsHeaderAndClosingLinesOnly) {
     ResultsUpload u = upload();
-    EXPECT_EQ(u.VytvorSouborKOdeslani(TAdrInfo{.ID = 9, .PriponaOdeslaneRozpisky = "X9"}), 0);
+    EXPECT_EQ(u.VytvorSouborKOdeslani(test::firma(9, "X9")), 0);
     const std::string bytes = test::TempDir::read(dir.file("Rozp12345.X9"));
     EXPECT_EQ(bytes.find("<Doklad>"), std::string::npos);
     EXPECT_TRUE(bytes.ends_with("        <DokladyRozpisky>\r\n        </DokladyRozpisky>\r\n      </Rozpiska>\r\n"
@@ -86,7 +86,7 @@ TEST_F(UploadFile, SuffixThatWouldLeaveTheProgramDirectoryIsRefused) {
         dialogs.boxes.clear();
         log.lines.clear();
         ResultsUpload u = upload();
-        const int n = u.VytvorSouborKOdeslani(TAdrInfo{.ID = 1, .PriponaOdeslaneRozpisky = c.suffix});
+        const int n = u.VytvorSouborKOdeslani(test::firma(1, c.suffix));
         if (!c.name.empty()) {
             EXPECT_EQ(n, 3);
             EXPECT_EQ(u.SouborKOdeslani(), c.name);
@@ -115,9 +115,9 @@ TEST_F(UploadFile, RowsOfAnotherDocumentWithTheSameNumberStayOut) {
     route.add(other);
     route.add(other, test::TestPackaging{.poradi = 1, .kod = "CIZI", .cenaKAR = 10, .vraceno = 7});
     ResultsUpload u = upload();
-    ASSERT_EQ(u.VytvorSouborKOdeslani(TAdrInfo{.ID = 1}), 3);
+    ASSERT_EQ(u.VytvorSouborKOdeslani(test::firma(1)), 3);
     EXPECT_EQ(test::TempDir::read(dir.file("Rozp12345.XPR")), test::expectedCompany1());
-    ASSERT_EQ(u.VytvorSouborKOdeslani(TAdrInfo{.ID = 2}), 2);
+    ASSERT_EQ(u.VytvorSouborKOdeslani(test::firma(2)), 2);
     const std::string second = test::TempDir::read(dir.file("Rozp12345.XPR"));
     EXPECT_NE(second.find("<Kod>CIZI</Kod>"), std::string::npos);
     EXPECT_EQ(second.find("KEG50"), std::string::npos);
@@ -128,7 +128,7 @@ TEST_F(UploadFile, DecimalSeparatorOfTheDeviceIsUsed) {
     comma.decimalSeparator = ",";
     UploadFileWriter writer(route.rozpiska, route.doklad, route.vraceneObaly, comma);
     std::string out;
-    ASSERT_EQ(writer.build(TAdrInfo{.ID = 1}, "R07", out), 3);
+    ASSERT_EQ(writer.build(test::firma(1), "R07", out), 3);
     EXPECT_NE(out.find("<ZaObaly>75,5</ZaObaly>"), std::string::npos);
     EXPECT_NE(out.find("<Vraceno>1,5</Vraceno>"), std::string::npos);
     EXPECT_NE(out.find("<Zaplaceno>-250,4</Zaplaceno>"), std::string::npos);

@@ -58,6 +58,7 @@ UploadOutcome ResultsUpload::Button1Click() {
             outcome.allSent = false;
         if (n < 0 || result == Exchange::Ended) {
             outcome.ended = true;
+            outcome.allSent = false;
             return outcome;
         }
         if (n == 0)

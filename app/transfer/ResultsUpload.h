@@ -33,7 +33,7 @@ struct UploadTables {
 
 // How an upload run ended.
 struct UploadOutcome {
-    bool allSent = true; // no company failed (refused header or file, error during an exchange)
+    bool allSent = true; // every company with documents was taken over by the server
     bool ended = false;  // the run stopped early: a file could not be built, or no connection or login
     int filesSent = 0;   // files the server took over
 };

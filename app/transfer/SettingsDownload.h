@@ -71,7 +71,8 @@ public:
 
     // Button1Click: stores the entries in Rozpisky.ini (Heslo protected) and in Pripojeni, then runs
     // SpustNacitani. With the lock closed the three connection entries are emptied first (entries is
-    // changed as the form's fields would be) and the server comes from the company's preset.
+    // changed as the form's fields would be) and the server comes from the company's preset. Throws when
+    // Rozpisky.ini cannot be read or written; nothing has been downloaded then.
     SettingsResult Button1Click(SettingsEntries& entries);
     // SpustNacitani: downloads Pripojeni.SouborNastaveni + ".XML" into Rozpisky.cfg; in every case then
     // disconnects, resets the options the file sets, reads Rozpisky.cfg again and has the grid forms

@@ -137,6 +137,7 @@ TEST_F(ResultsUploadRun, RefusedLoginEndsTheUploadWithoutFinalStatus) {
     pripojeni.Heslo = "spatne";
     const UploadOutcome outcome = run();
     EXPECT_TRUE(outcome.ended);
+    EXPECT_FALSE(outcome.allSent);
     EXPECT_TRUE(server.inboxNames().empty());
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_EQ(dialogs.boxes[0], (test::RecordedBox{BoxKind::Error, "Odesílání dat", "Chybné jméno, nebo heslo."}));

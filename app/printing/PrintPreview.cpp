@@ -5,6 +5,7 @@
 #include "platform/Dialogs.h"
 #include "platform/LogSink.h"
 #include "printing/Vytiskni.h"
+#include "shell/TDataModule1.h"
 #include "store/config/Konfigurace.h"
 #include "store/dbf/Table.h"
 
@@ -39,6 +40,17 @@ PrintPreview::PrintPreview(PrintPreviewContext context) : context_(std::move(con
     if (!context_.now)
         context_.now = Now;
 }
+
+PrintPreview::PrintPreview(TDataModule1& dataModule, std::filesystem::path libraryDir)
+    : PrintPreview(PrintPreviewContext{dataModule.DBDoklad,
+                                       dataModule.Konfigurace,
+                                       dataModule,
+                                       dataModule.dialogs(),
+                                       std::move(libraryDir),
+                                       [&dataModule] { return dataModule.tabulky().VsechnyDokladyUzavreny(); },
+                                       [&dataModule] { dataModule.tabulky().UzavritVsechnyDoklady(); },
+                                       {},
+                                       std::chrono::milliseconds(50)}) {}
 
 void PrintPreview::NastavKopie(int n) {
     pocetKopii_ = n;

@@ -12,6 +12,7 @@ namespace rozpisky {
 
 class Dialogs;
 class LogSink;
+class TDataModule1;
 struct Konfigurace;
 namespace dbf {
 class Table;
@@ -19,15 +20,15 @@ class Table;
 
 // What the preview works on; every reference must outlive the preview.
 struct PrintPreviewContext {
-    dbf::Table& DBDoklad;               // the shared document table; its current record is the printed document
-    const Konfigurace& konfigurace;     // printer options and UzavritPredTiskemVsechnyDoklady
-    LogSink& log;                       // the event log
-    Dialogs& dialogs;                   // boxes and the hourglass
-    std::filesystem::path libraryDir;   // where the printer libraries live (the executable's directory)
+    dbf::Table& DBDoklad;             // the shared document table; its current record is the printed document
+    const Konfigurace& konfigurace;   // printer options and UzavritPredTiskemVsechnyDoklady
+    LogSink& log;                     // the event log
+    Dialogs& dialogs;                 // boxes and the hourglass
+    std::filesystem::path libraryDir; // where the printer libraries live (the executable's directory)
     std::function<bool()> VsechnyDokladyUzavreny; // true when no document of DBDoklad is open
     std::function<void()> UzavritVsechnyDoklady;  // closes every open document of DBDoklad
-    std::function<double()> now;        // the current date-time number; the system clock when empty
-    std::chrono::milliseconds linePause{50}; // pause before each Bluetooth line
+    std::function<double()> now;                  // the current date-time number; the system clock when empty
+    std::chrono::milliseconds linePause{50};      // pause before each Bluetooth line
 };
 
 // One preview for the whole run. A caller clears and fills Lines(), sets the copies, the question and the
@@ -41,6 +42,9 @@ public:
 
     // FormCreate: TiskSouhrnu, ZapsatDatumTisku and DotazPredTiskem cleared; Edit1 "1", PocetKopii 1.
     explicit PrintPreview(PrintPreviewContext context);
+    // The preview of the application: the data module's DBDoklad, options, event log, dialogs and the closing of
+    // all documents; the printer libraries from `libraryDir`.
+    PrintPreview(TDataModule1& dataModule, std::filesystem::path libraryDir);
 
     // Memo1's lines: UTF-8 text, possibly with raw control bytes below 128.
     std::vector<std::string>& Lines() { return lines_; }
@@ -57,8 +61,8 @@ public:
     const std::string& Edit1Text() const { return edit1_; }
     void SetEdit1Text(std::string text) { edit1_ = std::move(text); }
     // A click on UpDown1: the position is taken from Edit1 when it holds a whole number (kept to the range; text
-    // that is no number leaves the position as it was), moved one step (never below kMinCopies or above kMaxCopies) and shown in Edit1; then PocetKopii becomes
-    // the number in Edit1.
+    // that is no number leaves the position as it was), moved one step (never below kMinCopies or above kMaxCopies) and
+    // shown in Edit1; then PocetKopii becomes the number in Edit1.
     void UpDown1Click(UpDownButton button);
 
     // Confirmation question before a document is printed and closed; empty for none. Set by the caller.

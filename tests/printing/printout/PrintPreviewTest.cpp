@@ -1,8 +1,8 @@
 // The print preview's copy count and its "Tisk" over a real DBDoklad file and the real printer libraries.
+#include "printing/PrintPreview.h"
 #include "PrinterStandIns.h"
 #include "RecordingLog.h"
 #include "ScriptedDialogs.h"
-#include "printing/PrintPreview.h"
 #include "store/TableSchemas.h"
 #include "store/config/Konfigurace.h"
 #include "store/dbf/Table.h"

@@ -45,8 +45,8 @@ public:
 
     // Rewrites BT_PrinterCore.ini; `extra` is appended (e.g. a [Fail] section).
     void bluetooth(const std::string& extra = "") {
-        dir.write("BT_PrinterCore.ini", "[Printer]\nDevice=file:" + receiptOut().string() +
-                                            "\nTrace=" + trace().string() + "\n" + extra);
+        dir.write("BT_PrinterCore.ini",
+                  "[Printer]\nDevice=file:" + receiptOut().string() + "\nTrace=" + trace().string() + "\n" + extra);
     }
     // Rewrites the [Ports] section of PrintCE.ini.
     void zebraPorts(const std::string& lines) { dir.write("PrintCE.ini", "[Ports]\n" + lines); }

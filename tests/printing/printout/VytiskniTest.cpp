@@ -1,9 +1,9 @@
 // The print output over the real libraries: libModrotisk.so -> libBT_PrinterCore.so stand-in -> a file, and
 // libPrintCE.so stand-in -> a file; the exact bytes, copies, failure boxes and log lines.
+#include "printing/Vytiskni.h"
 #include "PrinterStandIns.h"
 #include "RecordingLog.h"
 #include "ScriptedDialogs.h"
-#include "printing/Vytiskni.h"
 #include "store/config/Konfigurace.h"
 
 #include <gtest/gtest.h>
@@ -36,9 +36,7 @@ protected:
         config.JmenoTiskarny = model;
         config.BTComPortTiskarny = port;
     }
-    void expectHourglassOnThenOff() const {
-        EXPECT_EQ(dialogs.hourglassCalls, (std::vector<bool>{true, false}));
-    }
+    void expectHourglassOnThenOff() const { EXPECT_EQ(dialogs.hourglassCalls, (std::vector<bool>{true, false})); }
 
     PrinterStandIns printers;
     Konfigurace config;
@@ -101,8 +99,8 @@ TEST_F(PrintOutput, LinePrintEndingConnectedStopsWithTheInterruptedMessage) {
     EXPECT_FALSE(print(kLines, 3));
 
     EXPECT_EQ(printers.printTextCalls(), 3); // one copy's lines, no further copy
-    EXPECT_EQ(dialogs.boxes,
-              (std::vector<RecordedBox>{{BoxKind::Error, "Tisk dokladu.", "Při tisku došlo k chybě: " + kInterrupted}}));
+    EXPECT_EQ(dialogs.boxes, (std::vector<RecordedBox>{
+                                 {BoxKind::Error, "Tisk dokladu.", "Při tisku došlo k chybě: " + kInterrupted}}));
     EXPECT_TRUE(log.lines.empty());
     expectHourglassOnThenOff();
 }
@@ -183,10 +181,9 @@ TEST_F(PrintOutput, ZebraFailuresAreReportedTwiceAndLogged) {
         EXPECT_FALSE(print(kLines, 1, empty.path()));
         const std::string reason =
             "Nenalezena DLL knihovna " + (empty.path() / "libPrintCE.so").string() + ", nebo její součást.";
-        EXPECT_EQ(dialogs.boxes,
-                  (std::vector<RecordedBox>{
-                      {BoxKind::Error, "Tisk dokladu.", "Při pokusu o tisk došlo k chybě:\r\n" + reason},
-                      {BoxKind::Error, "Tisk dokladu.", failed + reason + kInterrupted}}));
+        EXPECT_EQ(dialogs.boxes, (std::vector<RecordedBox>{
+                                     {BoxKind::Error, "Tisk dokladu.", "Při pokusu o tisk došlo k chybě:\r\n" + reason},
+                                     {BoxKind::Error, "Tisk dokladu.", failed + reason + kInterrupted}}));
         EXPECT_EQ(log.lines, (std::vector<std::string>{failed + reason}));
     }
     {

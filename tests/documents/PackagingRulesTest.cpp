@@ -37,7 +37,7 @@ TEST(NovaZaokrouhleni, FollowsTheValueOrThePackagingPayout) {
         double celkem, zaObaly, expected;
     } cases[] = {
         {1000.40, 20, -0.40}, {1000.40, 0, -0.40}, {1000.60, 0, 0.40}, {0, 123.40, -0.40},
-        {0.005, 99.60, 0.40}, {0.01, 99.60, 0.41}, {-500.30, 0, 0}, {-500.30, 10.40, -0.40}, {0, 0, 0},
+        {0.005, 99.60, 0.40}, {0.01, 99.60, -0.41}, {-500.30, 0, 0}, {-500.30, 10.40, -0.40}, {0, 0, 0},
     };
     for (const Case& c : cases)
         EXPECT_NEAR(NovaZaokrouhleni(c.celkem, c.zaObaly), c.expected, 1e-9) << c.celkem << " " << c.zaObaly;

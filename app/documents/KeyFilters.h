@@ -7,7 +7,8 @@
 
 namespace rozpisky::documents {
 
-// Numbers are written as plain decimal integers, whatever the regional settings.
+// The texts are the data module's (store/DocumentFilters.h); numbers are plain decimal integers, whatever the
+// regional settings.
 // "(CisloDokl = v1) and (Rok = v2) and (TypDokladu = v3) and (Sklad = v4) and (Prijem = v5)" of the current
 // DBDoklad record.
 std::string documentKeyFilter(const dbf::Table& doklad);

@@ -1,6 +1,9 @@
 // A returned-packaging store survives the death of the process: document, row and account agree on the next start.
 #include "DocumentTables.h"
+#include "documents/DataModuleDocuments.h"
 #include "documents/KeyFilters.h"
+#include "documents/PackagingEntry.h"
+#include "shell/TDataModule1.h"
 
 #include <gtest/gtest.h>
 
@@ -19,24 +22,26 @@ struct OnDisk {
     double accountReturned = 0;
 };
 
-OnDisk readBack(const std::filesystem::path& dir) {
+// Starts the data module over the directory, as the next run of the program does, and reads the figures.
+OnDisk readAfterNextStart(const std::filesystem::path& dir) {
+    SilentDialogs dialogs;
+    TDataModule1 dm(dir, dialogs, 0, 0);
+    dm.DataModuleCreate();
+    dm.VytvoritIndexy();
     OnDisk r;
-    dbf::Table doklad((dir / "DBDoklad.dbf").string());
-    dbf::Table rows((dir / "DBVraceneObaly.dbf").string());
-    dbf::Table konto((dir / "DBObalKonto.dbf").string());
-    doklad.open();
-    rows.open();
-    konto.open();
+    dbf::Table& doklad = dm.DBDoklad;
     EXPECT_EQ(doklad.recordCount(), 1);
+    doklad.first();
     r.zaObaly = doklad.asFloat("ZaObaly");
-    documents::applyFilter(rows, documents::documentKeyFilter(doklad));
-    for (rows.first(); !rows.eof(); rows.next()) {
-        r.rowsCredit += rows.asFloat("Vraceno") * rows.asFloat("CenaKAR");
-        r.rowsReturned += rows.asFloat("Vraceno");
+    documents::applyFilter(dm.DBVraceneObaly, documents::documentKeyFilter(doklad));
+    for (dm.DBVraceneObaly.first(); !dm.DBVraceneObaly.eof(); dm.DBVraceneObaly.next()) {
+        r.rowsCredit += dm.DBVraceneObaly.asFloat("Vraceno") * dm.DBVraceneObaly.asFloat("CenaKAR");
+        r.rowsReturned += dm.DBVraceneObaly.asFloat("Vraceno");
     }
-    documents::applyFilter(konto, "AdresaID = 5");
-    for (konto.first(); !konto.eof(); konto.next())
-        r.accountReturned += konto.asFloat("Vraceno");
+    documents::applyFilter(dm.DBObalKonto, "AdresaID = 5");
+    for (dm.DBObalKonto.first(); !dm.DBObalKonto.eof(); dm.DBObalKonto.next())
+        r.accountReturned += dm.DBObalKonto.asFloat("Vraceno");
+    dm.DataModuleDestroy();
     return r;
 }
 
@@ -51,13 +56,30 @@ TEST(Durability, StoreFollowedByKillLeavesTheThreeFiguresInAgreement) {
     t.addDocument({.Celkem = 1000});
     t.addReturnedRow(prep, 0);
     t.addReturnedRow(lahev, 0);
-    t.gotoDocument(1001);
+    for (dbf::Table* table : {&t.DBRozpiska, &t.DBObalKonto, &t.DBAdresy, &t.DBDoklad, &t.DBDoklDPH, &t.DBObaly,
+                              &t.DBVraceneObaly})
+        table->close();
 
+    // The child runs the program's way: start-up, the entry on the document, two stores, then it is killed.
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        t.storeReturned("PREP", 4);
-        t.storeReturned("LAH", 6);
+        SilentDialogs dialogs;
+        TDataModule1 dm(t.dir.path(), dialogs, 0, 0);
+        dm.DataModuleCreate();
+        dm.VytvoritIndexy();
+        documents::DataModuleDocuments docs(dm);
+        docs.gotoDocument("1001");
+        documents::PackagingEntry entry(docs.context, docs.rules);
+        entry.open();
+        for (auto [kod, quantity] : {std::pair{"PREP", 4.0}, std::pair{"LAH", 6.0}}) {
+            for (dm.DBVraceneObaly.first(); !dm.DBVraceneObaly.eof(); dm.DBVraceneObaly.next())
+                if (dm.DBVraceneObaly.asString("Kod") == kod)
+                    break;
+            dm.DBVraceneObaly.edit();
+            dm.DBVraceneObaly.setFloat("Vraceno", quantity);
+            dm.DBVraceneObaly.post();
+        }
         raise(SIGKILL);
         _exit(0); // not reached
     }
@@ -66,7 +88,7 @@ TEST(Durability, StoreFollowedByKillLeavesTheThreeFiguresInAgreement) {
     ASSERT_TRUE(WIFSIGNALED(status));
     ASSERT_EQ(WTERMSIG(status), SIGKILL);
 
-    const OnDisk r = readBack(t.dir.path());
+    const OnDisk r = readAfterNextStart(t.dir.path());
     EXPECT_NEAR(r.zaObaly, 61, 1e-9);
     EXPECT_NEAR(r.rowsCredit, r.zaObaly, 1e-9);
     EXPECT_NEAR(r.rowsReturned, 10, 1e-9);

@@ -7,8 +7,8 @@
 namespace rozpisky::documents {
 
 DataModuleDocuments::DataModuleDocuments(TDataModule1& dm)
-    : context{dm.DBRozpiska, dm.DBObalKonto, dm.DBAdresy,     dm.DBDoklad,          dm.DBDoklDPH,
-              dm.DBObaly,    dm.DBVraceneObaly, dm.Konfigurace, dm,                 dm.dialogs(),
+    : context{dm.DBRozpiska,    dm.DBObalKonto,      dm.DBAdresy,    dm.DBDoklad, dm.DBDoklDPH,
+              dm.DBObaly,       dm.DBVraceneObaly,   dm.Konfigurace, dm,          dm.dialogs(),
               dm.VkladaniObalu, dm.formatSettings(), dm.programDir()},
       rules(context) {
     rules.install();

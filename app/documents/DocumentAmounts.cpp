@@ -15,7 +15,9 @@ DocumentAmounts DocumentAmounts::of(const dbf::Table& doklad) {
     return a;
 }
 
-double DocumentAmounts::remainingRounded() const { return Zaokrouhli(Celkem - Zaplaceno - ZaObaly + ZaokrNew, 1); }
+double DocumentAmounts::remainingRounded() const {
+    return Zaokrouhli(Celkem - Zaplaceno - ZaObaly + ZaokrNew, 1);
+}
 
 double NovaZaokrouhleni(double celkem, double zaObaly) {
     if (celkem > 0.009)

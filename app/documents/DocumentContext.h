@@ -25,8 +25,8 @@ struct DocumentContext {
     const Konfigurace& konfigurace;
     LogSink& log;
     Dialogs& dialogs;
-    bool& VkladaniObalu;  // true while the program itself inserts returned-packaging rows
-    FormatSettings& fs;   // the program-wide regional settings (decimal separator of entered amounts)
+    bool& VkladaniObalu;              // true while the program itself inserts returned-packaging rows
+    FormatSettings& fs;               // the program-wide regional settings (decimal separator of entered amounts)
     std::filesystem::path programDir; // AdresarProgramu: Rozpisky.ini lives here
 };
 

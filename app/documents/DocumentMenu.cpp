@@ -78,8 +78,8 @@ const DocumentMenuState& DocumentMenu::ObnovStavDokladu() {
 }
 
 void DocumentMenu::filterAddress() {
-    if (!c_.DBAdresy.isOpen())
-        c_.DBAdresy.open();
+    // A closed address table stays closed (a document without address closed it); the filter applies when
+    // ObnovStavDokladu opens it again.
     c_.DBAdresy.setFiltered(false);
     const long long idAdresy = c_.DBDoklad.asInteger("IDADRESY");
     if (idAdresy >= 0)
@@ -93,8 +93,12 @@ bool DocumentMenu::move(bool forward) {
     return moved;
 }
 
-bool DocumentMenu::previous() { return move(false); }
-bool DocumentMenu::next() { return move(true); }
+bool DocumentMenu::previous() {
+    return move(false);
+}
+bool DocumentMenu::next() {
+    return move(true);
+}
 
 DocumentDetail DocumentMenu::detail() {
     filterAddress();
@@ -115,7 +119,9 @@ DocumentDetail DocumentMenu::detail() {
     return t;
 }
 
-void DocumentMenu::closeDetail() { dropFilter(c_.DBAdresy); }
+void DocumentMenu::closeDetail() {
+    dropFilter(c_.DBAdresy);
+}
 
 void DocumentMenu::openAccount() {
     const long long idAdresy = c_.DBDoklad.asInteger("IDADRESY");
@@ -123,7 +129,9 @@ void DocumentMenu::openAccount() {
         applyFilter(c_.DBObalKonto, accountFilter(idAdresy));
 }
 
-void DocumentMenu::closeAccount() { dropFilter(c_.DBObalKonto); }
+void DocumentMenu::closeAccount() {
+    dropFilter(c_.DBObalKonto);
+}
 
 void DocumentMenu::TiskDokladu(const ShowPreview& showPreview) {
     dbf::Table& d = c_.DBDoklad;
@@ -131,7 +139,8 @@ void DocumentMenu::TiskDokladu(const ShowPreview& showPreview) {
     FilterDropper dropVat{c_.DBDoklDPH};
     applyFilter(c_.DBDoklDPH, documentKeyFilter(d));
     c_.DBVraceneObaly.setIndex(c_.konfigurace.SouhrnVracenychObaluPodleIDFirmy ? "IDFirmyPoradi" : "Poradi");
-    const bool somethingToPrint = std::fabs(d.asFloat("Zaplaceno")) >= 0.01 || std::fabs(d.asFloat("ZaObaly")) >= 0.01 ||
+    const bool somethingToPrint = std::fabs(d.asFloat("Zaplaceno")) >= 0.01 ||
+                                  std::fabs(d.asFloat("ZaObaly")) >= 0.01 ||
                                   (d.asInteger("TypDokladu") <= 255 && c_.konfigurace.TiskDokladuSOperacemi);
     if (somethingToPrint) {
         PreviewRequest request;

@@ -18,31 +18,31 @@ struct DocumentMenuState {
     static constexpr const char* kCaption = "Menu dokladu";
     static constexpr const char* kNoAddress = "Adresa není přidělena.";
 
-    long long CisloDokl = 0; // "Číslo dokladu:"
-    double Celkem = 0;       // "Celkem za dokl:"
-    double ZaObaly = 0;      // "Za obaly:"
-    double Zaplaceno = 0;    // "Již zaplaceno:"
+    long long CisloDokl = 0;  // "Číslo dokladu:"
+    double Celkem = 0;        // "Celkem za dokl:"
+    double ZaObaly = 0;       // "Za obaly:"
+    double Zaplaceno = 0;     // "Již zaplaceno:"
     std::string OdberneMisto; // "Odb.místo:"
     std::string Uhrada;       // "Úhr.:"
 
-    bool detailEnabled = true;          // "Detail dokladu"
-    bool vraceneObalyEnabled = false;   // "Vrácené obaly"
+    bool detailEnabled = true;           // "Detail dokladu"
+    bool vraceneObalyEnabled = false;    // "Vrácené obaly"
     bool prijemHotovostiEnabled = false; // "Příjem hotovosti"
-    bool obaloveKontoEnabled = false;   // "Obalové konto zákazníka"
-    bool tiskEnabled = true;            // "Tisk dokladu"
-    bool zpetEnabled = true;            // "Zpět"
+    bool obaloveKontoEnabled = false;    // "Obalové konto zákazníka"
+    bool tiskEnabled = true;             // "Tisk dokladu"
+    bool zpetEnabled = true;             // "Zpět"
 };
 
 // What the detail form shows ("Detail dokladu").
 struct DocumentDetail {
     long long CisloDokl = 0;
-    std::string OdberneMisto;      // address record's KJMENO, KJMENO2, KULICE, KPSC, KMESTO joined with ", "
-    std::string FakturacniAdresa;  // document's JMENO, JMENO2, ULICE, PSC, MESTO joined with ", "
-    std::string Telefon;           // address record's TELEFON
+    std::string OdberneMisto;     // address record's KJMENO, KJMENO2, KULICE, KPSC, KMESTO joined with ", "
+    std::string FakturacniAdresa; // document's JMENO, JMENO2, ULICE, PSC, MESTO joined with ", "
+    std::string Telefon;          // address record's TELEFON
     double Celkem = 0;
     double ZaObaly = 0;
     double Zaplaceno = 0;
-    std::string ZbyvaZaplatit;     // rounded to whole crowns, general format, + " Kč"
+    std::string ZbyvaZaplatit; // rounded to whole crowns, general format, + " Kč"
     long long PoradiNaTr = 0;
     std::string DealerJm;
 };

@@ -5,13 +5,21 @@
 
 namespace rozpisky::documents {
 
-std::string documentKeyFilter(const dbf::Table& doklad) { return FiltrDokladu(doklad); }
+std::string documentKeyFilter(const dbf::Table& doklad) {
+    return FiltrDokladu(doklad);
+}
 
-std::string addressFilter(long long idAdresy) { return FiltrAdresy(idAdresy); }
+std::string addressFilter(long long idAdresy) {
+    return FiltrAdresy(idAdresy);
+}
 
-std::string accountFilter(long long adresaId) { return FiltrObalKonta(adresaId); }
+std::string accountFilter(long long adresaId) {
+    return FiltrObalKonta(adresaId);
+}
 
-std::string accountCodeFilter(long long adresaId, const std::string& kod) { return FiltrObalKontaKod(adresaId, kod); }
+std::string accountCodeFilter(long long adresaId, const std::string& kod) {
+    return FiltrObalKontaKod(adresaId, kod);
+}
 
 void applyFilter(dbf::Table& table, const std::string& text) {
     table.setFilter(text);

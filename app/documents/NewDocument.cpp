@@ -33,17 +33,23 @@ NewDocument::NewDocument(DocumentContext& context, int type) : c_(context), type
 
 std::string NewDocument::caption() const {
     switch (type_) {
-    case kCashReceiptForOther: return "Příjem hotovosti";
-    case kCashExpense: return "Výdaje v hotovosti";
-    default: return "Příjem obalů";
+    case kCashReceiptForOther:
+        return "Příjem hotovosti";
+    case kCashExpense:
+        return "Výdaje v hotovosti";
+    default:
+        return "Příjem obalů";
     }
 }
 
 std::string NewDocument::heading() const {
     switch (type_) {
-    case kCashReceiptForOther: return "Příjem hotovosti";
-    case kCashExpense: return "Výdajová hotovostní platba";
-    default: return "Příjem obalů";
+    case kCashReceiptForOther:
+        return "Příjem hotovosti";
+    case kCashExpense:
+        return "Výdajová hotovostní platba";
+    default:
+        return "Příjem obalů";
     }
 }
 

@@ -15,17 +15,17 @@ inline constexpr int kCashReceiptForOther = 999;
 
 // The four edit fields and the company choice of the form TNovyDoklForm ("Nový doklad").
 struct NewDocumentFields {
-    std::string number;        // edit field 1: digits only
-    std::string note;          // edit field 2 (Poznamka2)
-    std::string amount;        // edit field 3, decimal separator of the regional settings; unused for 997
-    std::string varSymbol;     // edit field 4
-    int company = -1;          // position in the company list (first = 0); -1 = none chosen
+    std::string number;    // edit field 1: digits only
+    std::string note;      // edit field 2 (Poznamka2)
+    std::string amount;    // edit field 3, decimal separator of the regional settings; unused for 997
+    std::string varSymbol; // edit field 4
+    int company = -1;      // position in the company list (first = 0); -1 = none chosen
 };
 
 enum class SaveOutcome {
-    Incomplete,   // a required field was blank: the warning was shown, nothing stored, focus to field 1
-    Duplicate,    // the number exists: the warning was shown, nothing stored, focus to field 1
-    Stored,       // stored; DBDoklad stands on the new document
+    Incomplete, // a required field was blank: the warning was shown, nothing stored, focus to field 1
+    Duplicate,  // the number exists: the warning was shown, nothing stored, focus to field 1
+    Stored,     // stored; DBDoklad stands on the new document
 };
 
 class NewDocument {
@@ -55,8 +55,8 @@ public:
     // UlozDoklad: checks the fields, appends the document, increases the counter in Rozpisky.ini; for 997
     // creates the packaging rows (VytvorObalyDokladu) and the caller continues with the document menu and the
     // returned-packaging entry; for 998 and 999 the print preview is shown through showPreview. IDFirmy is the
-    // configured ID of the chosen company (the last company, the form's default, when none is chosen; 0 without companies).
-    // An amount that is not a number throws std::invalid_argument before anything is stored.
+    // configured ID of the chosen company (the last company, the form's default, when none is chosen; 0 without
+    // companies). An amount that is not a number throws std::invalid_argument before anything is stored.
     SaveOutcome UlozDoklad(const NewDocumentFields& fields, const ShowPreview& showPreview = {});
 
     // VytvorObalyDokladu: for each packaging type a zero returned-packaging row of the current document and an

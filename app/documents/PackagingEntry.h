@@ -11,10 +11,10 @@ namespace rozpisky::documents {
 
 // What the entry form (TVraceneObalyForm, "Vrácené obaly") shows after opening.
 struct PackagingEntryState {
-    std::string title;                   // "Doklad: " + CisloDokl
-    bool ostatniObalyVisible = false;    // "Ostatní obaly": neither ZobrazitMenu nor a locked document
-    bool calculatorVisible = false;      // only for a document that is not locked
-    bool readOnly = true;                // the grid: exactly when the document is locked
+    std::string title;                // "Doklad: " + CisloDokl
+    bool ostatniObalyVisible = false; // "Ostatní obaly": neither ZobrazitMenu nor a locked document
+    bool calculatorVisible = false;   // only for a document that is not locked
+    bool readOnly = true;             // the grid: exactly when the document is locked
 };
 
 // Works on DBDoklad's current record and the shared DBVraceneObaly. The rules object provides

@@ -19,9 +19,13 @@ constexpr const char* kTitle = "Vrácení obalů";
 // such sums (0.1 + 0.2 is not 0.3 in doubles) without letting a real cent through.
 constexpr double kAmountNoise = 1e-6;
 
-bool isBlank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
+bool isBlank(const std::string& text) {
+    return text.find_first_not_of(' ') == std::string::npos;
+}
 
-void flushAfterPost(dbf::Table& table) { table.flush(); }
+void flushAfterPost(dbf::Table& table) {
+    table.flush();
+}
 
 // Copies the packaging data of a returned-packaging row onto a new account row.
 void fillAccountRow(dbf::Table& konto, const dbf::Table& row, long long adresaId, const std::string& kod) {
@@ -56,7 +60,9 @@ double ZaokrouhliMnozstvi(double quantity, const std::string& unit, const Seznam
     return sign * step * std::floor(std::fabs(quantity / step) + 0.5);
 }
 
-PackagingRules::~PackagingRules() { uninstall(); }
+PackagingRules::~PackagingRules() {
+    uninstall();
+}
 
 void PackagingRules::install() {
     c_.DBVraceneObaly.beforeEdit = [this](dbf::Table& t) { beforeEdit(t); };
@@ -78,7 +84,9 @@ void PackagingRules::uninstall() {
     installed_ = false;
 }
 
-void PackagingRules::beforeEdit(dbf::Table& rows) { PuvodniVraceno = rows.asFloat("Vraceno"); }
+void PackagingRules::beforeEdit(dbf::Table& rows) {
+    PuvodniVraceno = rows.asFloat("Vraceno");
+}
 
 void PackagingRules::afterInsert(dbf::Table& rows) {
     if (!c_.VkladaniObalu)
@@ -100,7 +108,8 @@ void PackagingRules::beforePost(dbf::Table& rows) {
         } catch (...) {
         }
         c_.dialogs.error("Ukládání dokladu", "Při ukládání došlo k chybě.\r\nAsi nebudou souhlasit částky za obaly na "
-                                             "dokladu.\r\n" + text);
+                                             "dokladu.\r\n" +
+                                                 text);
     }
     try {
         dropFilter(c_.DBObalKonto);
@@ -120,7 +129,8 @@ void PackagingRules::storingRules(dbf::Table& rows) {
         konto.open();
     applyFilter(konto, accountCodeFilter(adresaId, kod));
     if (adresaId != -1) {
-        const double vraceno = ZaokrouhliMnozstvi(rows.asFloat("Vraceno"), rows.asString("MJ"), c_.konfigurace.Zaokrouhleni);
+        const double vraceno =
+            ZaokrouhliMnozstvi(rows.asFloat("Vraceno"), rows.asString("MJ"), c_.konfigurace.Zaokrouhleni);
         rows.setFloat("Vraceno", vraceno);
         const double entered = rows.asFloat("Vraceno");
         const double available = konto.asFloat("Zustatek") - konto.asFloat("Vraceno") + PuvodniVraceno;

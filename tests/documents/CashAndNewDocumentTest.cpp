@@ -20,7 +20,7 @@ TEST(CashReceipt, ProposalStoreAndClosingCheck) {
         const char* name;
         double zaplSklad;
         const char* entered;
-        bool answer;          // answer to the question, when one is asked
+        bool answer; // answer to the question, when one is asked
         bool asks;
         bool closes;
         double zaplacenoAfter;
@@ -36,8 +36,8 @@ TEST(CashReceipt, ProposalStoreAndClosingCheck) {
         SCOPED_TRACE(c.name);
         DocumentTables t;
         t.addAddress(5, "U Lípy");
-        t.addDocument({.Celkem = 1250.30, .Zaplaceno = c.zaplSklad, .ZaplSklad = c.zaplSklad, .ZaObaly = 50,
-                       .ZaokrNew = -0.30});
+        t.addDocument(
+            {.Celkem = 1250.30, .Zaplaceno = c.zaplSklad, .ZaplSklad = c.zaplSklad, .ZaObaly = 50, .ZaokrNew = -0.30});
         CashReceipt receipt(t.context);
         const auto& view = receipt.open();
         EXPECT_EQ(view.proposal, "1200");
@@ -49,9 +49,9 @@ TEST(CashReceipt, ProposalStoreAndClosingCheck) {
         EXPECT_EQ(t.dialogs.questions.size(), c.asks ? 1u : 0u);
         if (c.asks) {
             EXPECT_EQ(t.dialogs.questions[0].title, "Příjem hotovosti");
-            EXPECT_EQ(t.dialogs.questions[0].text,
-                      std::string("Částka ") + c.entered + " Kč neodpovídá doplatku za doklad ve výši 1200 Kč.\r\n"
-                                                           "Pokračovat?");
+            EXPECT_EQ(t.dialogs.questions[0].text, std::string("Částka ") + c.entered +
+                                                       " Kč neodpovídá doplatku za doklad ve výši 1200 Kč.\r\n"
+                                                       "Pokračovat?");
         }
         t.gotoDocument(1001);
         EXPECT_NEAR(t.DBDoklad.asFloat("Zaplaceno"), c.entered[0] ? c.zaplacenoAfter : c.zaplSklad, 0.0101);
@@ -72,8 +72,8 @@ TEST(CashReceipt, AmountThatIsNoNumberLeavesThePaymentUnchanged) {
     t.gotoDocument(1001);
     EXPECT_DOUBLE_EQ(t.DBDoklad.asFloat("Zaplaceno"), 30);
     EXPECT_DOUBLE_EQ(t.DBDoklad.asDateTime("DatZaplace"), 0);
-    EXPECT_EQ(t.dialogs.boxes,
-              (std::vector<RecordedBox>{{BoxKind::Warning, "Příjem hotovosti.", "Uvedená částka se nepovedla uložit."}}));
+    EXPECT_EQ(t.dialogs.boxes, (std::vector<RecordedBox>{
+                                   {BoxKind::Warning, "Příjem hotovosti.", "Uvedená částka se nepovedla uložit."}}));
     EXPECT_TRUE(t.log.lines.back().starts_with("Chyba TPrijemHotForm.Button1Click: "));
 }
 
@@ -155,7 +155,7 @@ TEST_F(NewDocuments, IncompleteFieldsAreRefused) {
         EXPECT_EQ(doc.UlozDoklad(c.fields), c.outcome) << c.type << " '" << c.fields.number << "'";
         if (c.outcome == SaveOutcome::Incomplete) {
             EXPECT_EQ(f.dialogs.boxes, (std::vector<RecordedBox>{{BoxKind::Warning, "Vytvoření nového dokladu.",
-                                                                   "Nejsou vyplněny všechny položky."}}));
+                                                                  "Nejsou vyplněny všechny položky."}}));
             EXPECT_EQ(f.DBDoklad.physicalCount(), 0);
             EXPECT_EQ(LocalConfig::CitacDokladu(f.dir.path()), 0);
         }

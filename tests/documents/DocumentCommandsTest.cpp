@@ -48,8 +48,8 @@ protected:
         closeTables();
     }
     void closeTables() {
-        for (dbf::Table* table : {&t.DBRozpiska, &t.DBObalKonto, &t.DBAdresy, &t.DBDoklad, &t.DBDoklDPH, &t.DBObaly,
-                                  &t.DBVraceneObaly})
+        for (dbf::Table* table :
+             {&t.DBRozpiska, &t.DBObalKonto, &t.DBAdresy, &t.DBDoklad, &t.DBDoklDPH, &t.DBObaly, &t.DBVraceneObaly})
             table->close();
     }
     // Reopens the document table and moves to a document.

@@ -1,6 +1,6 @@
 // Tests of the document menu's core: the lock, the enabled buttons and texts, navigation, print and close.
-#include "DocumentTables.h"
 #include "documents/DocumentMenu.h"
+#include "DocumentTables.h"
 #include "documents/KeyFilters.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +42,10 @@ TEST(DocumentMenuState, ButtonsAndDeliveryPointFollowTheDocument) {
         DocumentTables t;
         t.addRouteSheet(123456, c.odeslano);
         t.addAddress(5, "U Lípy");
-        t.addDocument({.TypDokladu = c.typ, .IDAdresy = c.idAdresy, .Celkem = 10, .Zaplaceno = c.zaplaceno,
+        t.addDocument({.TypDokladu = c.typ,
+                       .IDAdresy = c.idAdresy,
+                       .Celkem = 10,
+                       .Zaplaceno = c.zaplaceno,
                        .Uzavren = c.uzavren});
         if (c.idAdresy >= 0)
             documents::applyFilter(t.DBAdresy, "ID = 5");
@@ -71,8 +74,7 @@ TEST(DocumentLock, ClosedOrSentUnderTheOption) {
         t.konfigurace.PoOdeslaniUzavrit = c.option;
         t.addRouteSheet(1, c.odeslano);
         t.addDocument({.Uzavren = c.uzavren});
-        EXPECT_EQ(documents::JeDokladUzamcen(t.context), c.locked)
-            << c.uzavren << " " << c.odeslano << " " << c.option;
+        EXPECT_EQ(documents::JeDokladUzamcen(t.context), c.locked) << c.uzavren << " " << c.odeslano << " " << c.option;
     }
 }
 
@@ -119,6 +121,20 @@ TEST_F(MenuFlow, DetailShowsTheRemainingAmountInWholeCrowns) {
     EXPECT_EQ(d.Telefon, "555 111");
     menu.closeDetail();
     EXPECT_FALSE(t.DBAdresy.filtered());
+}
+
+TEST_F(MenuFlow, DetailOfADocumentWithoutAddressShowsNoCustomersAddress) {
+    t.addDocument({.CisloDokl = 1, .IDAdresy = 5, .Poradi = 1});
+    t.addDocument({.CisloDokl = 2, .TypDokladu = 500, .IDAdresy = -1, .Poradi = 2});
+    t.DBDoklad.first();
+    menu.filterAddress();
+    menu.ObnovStavDokladu();
+    ASSERT_TRUE(menu.next());
+    const documents::DocumentDetail d = menu.detail();
+    EXPECT_EQ(d.OdberneMisto, "");
+    EXPECT_EQ(d.Telefon, "");
+    menu.close();
+    EXPECT_TRUE(t.DBAdresy.isOpen());
 }
 
 TEST_F(MenuFlow, AccountViewIsFilteredToTheCustomer) {

@@ -12,8 +12,8 @@ using documents::applyFilter;
 using documents::dropFilter;
 
 DocumentTables::DocumentTables()
-    : context{DBRozpiska, DBObalKonto, DBAdresy, DBDoklad, DBDoklDPH, DBObaly, DBVraceneObaly,
-              konfigurace, log, dialogs, vkladani, fs, dir.path()} {
+    : context{DBRozpiska,  DBObalKonto, DBAdresy, DBDoklad, DBDoklDPH, DBObaly,   DBVraceneObaly,
+              konfigurace, log,         dialogs,  vkladani, fs,        dir.path()} {
     dbf::Table* tables[] = {&DBRozpiska, &DBObalKonto, &DBAdresy, &DBDoklad, &DBDoklDPH, &DBObaly, &DBVraceneObaly};
     int i = 0;
     for (const TableSchema& schema : tableSchemas()) {
@@ -34,7 +34,9 @@ DocumentTables::DocumentTables()
     rules->install();
 }
 
-DocumentTables::~DocumentTables() { rules.reset(); }
+DocumentTables::~DocumentTables() {
+    rules.reset();
+}
 
 void DocumentTables::addRouteSheet(long long cislo, bool odeslano) {
     DBRozpiska.append();

@@ -17,8 +17,8 @@ namespace {
 // The three figures as a fresh start reads them from the files.
 struct OnDisk {
     double zaObaly = 0;
-    double rowsCredit = 0;    // sum of Vraceno x CenaKAR of the document's rows
-    double rowsReturned = 0;  // sum of Vraceno of the document's rows
+    double rowsCredit = 0;   // sum of Vraceno x CenaKAR of the document's rows
+    double rowsReturned = 0; // sum of Vraceno of the document's rows
     double accountReturned = 0;
 };
 
@@ -56,8 +56,8 @@ TEST(Durability, StoreFollowedByKillLeavesTheThreeFiguresInAgreement) {
     t.addDocument({.Celkem = 1000});
     t.addReturnedRow(prep, 0);
     t.addReturnedRow(lahev, 0);
-    for (dbf::Table* table : {&t.DBRozpiska, &t.DBObalKonto, &t.DBAdresy, &t.DBDoklad, &t.DBDoklDPH, &t.DBObaly,
-                              &t.DBVraceneObaly})
+    for (dbf::Table* table :
+         {&t.DBRozpiska, &t.DBObalKonto, &t.DBAdresy, &t.DBDoklad, &t.DBDoklDPH, &t.DBObaly, &t.DBVraceneObaly})
         table->close();
 
     // The child runs the program's way: start-up, the entry on the document, two stores, then it is killed.

@@ -1,6 +1,6 @@
 // Tests of opening and closing the returned-packaging entry: filter, order, editability, diagnostic lines, sum.
-#include "DocumentTables.h"
 #include "documents/PackagingEntry.h"
+#include "DocumentTables.h"
 
 #include <gtest/gtest.h>
 
@@ -32,9 +32,8 @@ TEST(PackagingEntry, OpeningLogsEveryStepAndFiltersTheDocument) {
     ASSERT_EQ(t.log.lines.size(), 9u);
     EXPECT_EQ(t.log.lines[0], "Zadava se vraceni obalu k dokladu 2");
     for (int i = 1; i <= 8; ++i)
-        EXPECT_EQ(t.log.lines[static_cast<size_t>(i)],
-                  "TMenuDokladForm - zadavani obalu " + std::to_string(i) +
-                      " : DataModule1.DBVraceneObaly.IndexName >Poradi<");
+        EXPECT_EQ(t.log.lines[static_cast<size_t>(i)], "TMenuDokladForm - zadavani obalu " + std::to_string(i) +
+                                                           " : DataModule1.DBVraceneObaly.IndexName >Poradi<");
     entry.formShow();
     EXPECT_EQ(t.log.lines.back(), "TVraceneObalyForm.FormShow : DataModule1.DBVraceneObaly.IndexName >Poradi<");
 }

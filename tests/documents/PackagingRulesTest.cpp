@@ -13,8 +13,7 @@ using documents::NovaZaokrouhleni;
 using documents::ZaokrouhliMnozstvi;
 
 const char* const kAccountWarning = "Vrácené množství je větší než povoluje stav obalového konta.";
-const char* const kCreditWarning =
-    "!!! VRÁTIT PENÍZE ZÁKAZNÍKOVI !!!\r\nČástka za obaly přesahuje hodnotu dokladu.";
+const char* const kCreditWarning = "!!! VRÁTIT PENÍZE ZÁKAZNÍKOVI !!!\r\nČástka za obaly přesahuje hodnotu dokladu.";
 
 TEST(ZaokrouhliMnozstvi, RoundsHalfAwayFromZeroToTheUnitStep) {
     SeznamZaokrouhleni seznam;
@@ -25,8 +24,8 @@ TEST(ZaokrouhliMnozstvi, RoundsHalfAwayFromZeroToTheUnitStep) {
         const char* unit;
         double expected;
     } cases[] = {
-        {2.3, "ks", 2.5},  {-2.3, "ks", -2.5}, {2.2, "KS", 2.0},  {2.25, "ks", 2.5}, {-2.25, "Ks", -2.5},
-        {0.1, "kg", 0.0},  {0.13, "kg", 0.25}, {2.3, "l", 2.3},   {2.3, "", 2.3},    {0, "ks", 0},
+        {2.3, "ks", 2.5}, {-2.3, "ks", -2.5}, {2.2, "KS", 2.0}, {2.25, "ks", 2.5}, {-2.25, "Ks", -2.5},
+        {0.1, "kg", 0.0}, {0.13, "kg", 0.25}, {2.3, "l", 2.3},  {2.3, "", 2.3},    {0, "ks", 0},
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(ZaokrouhliMnozstvi(c.quantity, c.unit, seznam), c.expected) << c.quantity << " " << c.unit;
@@ -36,8 +35,8 @@ TEST(NovaZaokrouhleni, FollowsTheValueOrThePackagingPayout) {
     struct Case {
         double celkem, zaObaly, expected;
     } cases[] = {
-        {1000.40, 20, -0.40}, {1000.40, 0, -0.40}, {1000.60, 0, 0.40}, {0, 123.40, -0.40},
-        {0.005, 99.60, 0.40}, {0.01, 99.60, -0.41}, {-500.30, 0, 0}, {-500.30, 10.40, -0.40}, {0, 0, 0},
+        {1000.40, 20, -0.40}, {1000.40, 0, -0.40}, {1000.60, 0, 0.40},      {0, 123.40, -0.40}, {0.005, 99.60, 0.40},
+        {0.01, 99.60, -0.41}, {-500.30, 0, 0},     {-500.30, 10.40, -0.40}, {0, 0, 0},
     };
     for (const Case& c : cases)
         EXPECT_NEAR(NovaZaokrouhleni(c.celkem, c.zaObaly), c.expected, 1e-9) << c.celkem << " " << c.zaObaly;
@@ -129,7 +128,8 @@ TEST_F(StoringRules, AccountWarningOnlyWarns) {
         EXPECT_DOUBLE_EQ(fresh.returnedVraceno("PREP"), 4);
         EXPECT_NEAR(fresh.accountVraceno(5, "PREP"), 11, 1e-9);
         if (report)
-            EXPECT_EQ(fresh.dialogs.boxes, (std::vector<RecordedBox>{{BoxKind::Warning, "Vrácení obalů", kAccountWarning}}));
+            EXPECT_EQ(fresh.dialogs.boxes,
+                      (std::vector<RecordedBox>{{BoxKind::Warning, "Vrácení obalů", kAccountWarning}}));
         else
             EXPECT_TRUE(fresh.dialogs.boxes.empty());
     }
@@ -169,7 +169,7 @@ TEST_F(StoringRules, PackagingCreditAboveTheDocumentValue) {
 
 TEST_F(StoringRules, CreditExactlyAtTheValueIsAllowed) {
     customerDocument({.Celkem = 500, .Zaplaceno = 479.90, .ZaokrNew = 0.10});
-    t.storeReturned("PREP", 2); // 479.90 + 20 = 499.90 < 500.10
+    t.storeReturned("PREP", 2);  // 479.90 + 20 = 499.90 < 500.10
     t.storeReturned("LAH", 0.2); // + 0.70 = 500.60 > 500.10 -> blocked
     EXPECT_DOUBLE_EQ(t.returnedVraceno("PREP"), 2);
     EXPECT_DOUBLE_EQ(t.returnedVraceno("LAH"), 0);
@@ -237,7 +237,7 @@ TEST_F(StoringRules, FailedStoreIsReportedAndTheClosingSumRepairsTheCredit) {
     customerDocument({.Celkem = 1000});
     t.addReturnedRow(quoted, 0);
     t.gotoDocument(1001);
-    t.storeReturned("A\"B", 2); // the account filter cannot be built for this code
+    t.storeReturned("A\"B", 2);                     // the account filter cannot be built for this code
     EXPECT_DOUBLE_EQ(t.returnedVraceno("A\"B"), 2); // the row is stored anyway
     ASSERT_EQ(t.dialogs.boxes.size(), 1u);
     EXPECT_EQ(t.dialogs.boxes[0].kind, BoxKind::Error);
@@ -259,8 +259,8 @@ TEST_F(StoringRules, FailedStoreIsReportedAndTheClosingSumRepairsTheCredit) {
 }
 
 TEST_F(StoringRules, DoplnitOstatniObalyAddsMissingTypesOnce) {
-    PackType other{"KEG", "Sud", 1500, "ks", 21, 2, 3};   // belongs to company 2
-    PackType mine{"PAL", "Paleta", 300, "ks", 21, 1, 4};   // belongs to company 1
+    PackType other{"KEG", "Sud", 1500, "ks", 21, 2, 3};  // belongs to company 2
+    PackType mine{"PAL", "Paleta", 300, "ks", 21, 1, 4}; // belongs to company 1
     t.addPackType(other);
     t.addPackType(mine);
     t.addDocument({.IDFirmy = 1, .Celkem = 1000});

@@ -62,9 +62,8 @@ int runNew(ToolContext& context, const std::vector<std::string>& args) {
         fields.number = doc.proposedNumber();
     if (fields.company >= static_cast<int>(docs.context.konfigurace.Firmy.size()))
         throw std::runtime_error("there is no company at position " + std::to_string(fields.company));
-    const documents::SaveOutcome outcome = doc.UlozDoklad(fields, [&](const documents::PreviewRequest& r) {
-        context.out << "Nahled tisku: " << r.copies << " kopii\n";
-    });
+    const documents::SaveOutcome outcome = doc.UlozDoklad(
+        fields, [&](const documents::PreviewRequest& r) { context.out << "Nahled tisku: " << r.copies << " kopii\n"; });
     if (outcome != documents::SaveOutcome::Stored)
         return kExitFailed;
     const dbf::Table& d = docs.context.DBDoklad;

@@ -10,13 +10,17 @@ std::string amountTextUntrimmed(double value, const FormatSettings& fs) {
     return FormatFloat("### ##0.00", value, fs);
 }
 
-std::string amountText(double value, const FormatSettings& fs) { return trimmed(amountTextUntrimmed(value, fs)); }
+std::string amountText(double value, const FormatSettings& fs) {
+    return trimmed(amountTextUntrimmed(value, fs));
+}
 
 std::string quantityText(double value, const FormatSettings& fs) {
     return trimmed(FormatFloat("### ##0.##", value, fs));
 }
 
-std::string rateLabel(double rate, const FormatSettings& fs) { return FormatFloat("#0.##", rate, fs) + "%"; }
+std::string rateLabel(double rate, const FormatSettings& fs) {
+    return FormatFloat("#0.##", rate, fs) + "%";
+}
 
 int characterCount(const std::string& text) {
     int count = 0;

@@ -21,8 +21,8 @@ struct PrintTables {
     dbf::Table& DBDoklDPH;
     dbf::Table& DBVraceneObaly;
     const Konfigurace& konfigurace;
-    const FormatSettings& fs;             // the device's regional settings
-    std::function<double()> now = &Now;   // the clock of the summaries' date line
+    const FormatSettings& fs;           // the device's regional settings
+    std::function<double()> now = &Now; // the clock of the summaries' date line
 
     static PrintTables of(Tabulky& tabulky, const Konfigurace& konfigurace, const FormatSettings& fs) {
         return PrintTables{tabulky.DBRozpiska,     tabulky.DBDoklad, tabulky.DBDoklDPH,

@@ -92,7 +92,8 @@ void printPackagingSummary(PrintLines& lines, PrintTables& tables) {
             if (std::fabs(groupQuantity) <= 0.01)
                 return;
             lines.push_back(I + groupName);
-            lines.push_back(I + DoplnZleva(amountText(groupPrice, fs) + " / " + quantityText(groupQuantity, fs), ' ', L));
+            lines.push_back(I +
+                            DoplnZleva(amountText(groupPrice, fs) + " / " + quantityText(groupQuantity, fs), ' ', L));
             lines.push_back(dashes(layout));
         };
         for (; !obaly.eof(); obaly.next()) {

@@ -70,8 +70,8 @@ void AmountTables::addPackaging(long long cislo, long long typ, long long poradi
     t.post();
 }
 
-void AmountTables::addVat(long long cislo, long long typ, long long poradi, double procento, double zaklad,
-                          double dan, const std::string& popis) {
+void AmountTables::addVat(long long cislo, long long typ, long long poradi, double procento, double zaklad, double dan,
+                          const std::string& popis) {
     dbf::Table& t = tabulky.DBDoklDPH;
     t.append();
     writeKey(t, cislo, typ);

@@ -61,6 +61,8 @@ public:
 };
 
 // A text of n blanks.
-inline std::string blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
+inline std::string blanks(int n) {
+    return std::string(static_cast<std::size_t>(n), ' ');
+}
 
 } // namespace rozpisky::test

@@ -69,7 +69,11 @@ TEST_F(DocumentPrintouts, ReceiptForAPaidInvoice) {
         "Převzal     :",
         "",
         "Podpis      :",
-        "", "", "", "", "",
+        "",
+        "",
+        "",
+        "",
+        "",
     };
     EXPECT_EQ(print(1001), expected);
     EXPECT_EQ(t.fs.decimalSeparator, ",") << "the device's separator is left as it was";
@@ -98,7 +102,11 @@ TEST_F(DocumentPrintouts, ReceiptIndentsEveryNonEmptyLine) {
         "  Převzal     :",
         "",
         "  Podpis      :",
-        "", "", "", "", "",
+        "",
+        "",
+        "",
+        "",
+        "",
     };
     EXPECT_EQ(print(1001), expected);
 }
@@ -113,12 +121,11 @@ TEST_F(DocumentPrintouts, ReceiptPartsFollowPaymentCreditAndRounding) {
         bool rounding;
     };
     const Case cases[] = {
-        {0, 0, 0, false, false, false},   // nothing at all
-        {0, 30, 0, true, false, false},   // the addendum only
-        {100, 0, 0, false, true, false},  // the receipt only
-        {100, 30, 0, true, true, false},  // both
-        {100, 0, 0.01, false, true, true},
-        {100, 0, -0.01, false, true, true},
+        {0, 0, 0, false, false, false},  // nothing at all
+        {0, 30, 0, true, false, false},  // the addendum only
+        {100, 0, 0, false, true, false}, // the receipt only
+        {100, 30, 0, true, true, false}, // both
+        {100, 0, 0.01, false, true, true}, {100, 0, -0.01, false, true, true},
     };
     long long cislo = 2000;
     for (const Case& c : cases) {
@@ -194,7 +201,9 @@ TEST_F(DocumentPrintouts, AddendumLayout) {
         "Obaly převzal  :",
         "",
         "Podpis         :",
-        "", "", "",
+        "",
+        "",
+        "",
     };
     t.selectDocument(1002);
     PrintTables tables = t.tables();
@@ -276,7 +285,9 @@ TEST_F(DocumentPrintouts, CashExpenseLayout) {
         "",
         "",
         "Podpis         :",
-        "", "", "",
+        "",
+        "",
+        "",
     };
     EXPECT_EQ(print(5001), expected);
 }
@@ -290,8 +301,8 @@ TEST_F(DocumentPrintouts, CashDocumentNoteAndTitleFollowTheType) {
         const char* title;
         const char* note; // "" = no note lines
     };
-    const Case cases[] = {{998, "Výdej hotovosti", "N998"}, {999, "Příjem hotovosti", "N999"},
-                          {990, "Příjem hotovosti", ""}};
+    const Case cases[] = {
+        {998, "Výdej hotovosti", "N998"}, {999, "Příjem hotovosti", "N999"}, {990, "Příjem hotovosti", ""}};
     long long cislo = 6000;
     for (const Case& c : cases) {
         TestDocument doc;
@@ -319,10 +330,9 @@ TEST_F(DocumentPrintouts, DispatcherChoosesCashDocumentTemplateOrReceipt) {
         const char* expect; // "cash", "template", "receipt"
     };
     const Case cases[] = {
-        {300, "", "", false, "receipt"},     {300, "FAK", "", false, "template"},
-        {300, "", "F1", false, "template"},  {300, "", "", true, "template"},
-        {989, "", "", false, "receipt"},     {990, "FAK", "F1", true, "cash"},
-        {995, "", "", false, "cash"},        {999, "FAK", "", false, "cash"},
+        {300, "", "", false, "receipt"}, {300, "FAK", "", false, "template"}, {300, "", "F1", false, "template"},
+        {300, "", "", true, "template"}, {989, "", "", false, "receipt"},     {990, "FAK", "F1", true, "cash"},
+        {995, "", "", false, "cash"},    {999, "FAK", "", false, "cash"},
     };
     long long cislo = 7000;
     for (const Case& c : cases) {
@@ -342,10 +352,10 @@ TEST_F(DocumentPrintouts, DispatcherChoosesCashDocumentTemplateOrReceipt) {
             templateCalled = true;
             out.push_back("from template");
         });
-        const std::string got = templateCalled                                   ? "template"
-                                : anyStartsWith(lines, "Doklad č.: ")            ? "cash"
+        const std::string got = templateCalled                                ? "template"
+                                : anyStartsWith(lines, "Doklad č.: ")         ? "cash"
                                 : countOf(lines, "Stvrzenka o zapl. faktury") ? "receipt"
-                                                                                 : "?";
+                                                                              : "?";
         EXPECT_EQ(got, c.expect) << c.typ << " " << c.vychoziFormular << " " << c.idFormular;
         if (std::string(c.expect) != "template") { // only a template document needs the template printer
             EXPECT_NO_THROW(PripravTiskDokladu(lines, tables, {})) << c.typ;

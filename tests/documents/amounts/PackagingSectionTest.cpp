@@ -70,7 +70,12 @@ TEST(TiskniObalyADph, PlaysRowsRatesAndVatRowsAndCorrectsTheCredit) {
     TiskniObalyADph(report, tables, t.log);
 
     const std::vector<std::string> expected = {
-        "4", "5:Lahev", "5:Bedna", "5:Paleta", "6", "7",
+        "4",
+        "5:Lahev",
+        "5:Bedna",
+        "5:Paleta",
+        "6",
+        "7",
         "8 DO_PROCENTO=21 DO_SDPH=127.05 DO_DPH=22.05",
         "8 DO_PROCENTO=10 DO_SDPH=110 DO_DPH=10",
         "A",
@@ -122,7 +127,10 @@ TEST(TiskniObalyADph, NoQuantitiesGiveAnEmptyListAndMarkTheOperationsPrint) {
         TiskniObalyADph(report, tables, t.log);
 
         const std::vector<std::string> expected = {
-            "4", "6", "7", "A",
+            "4",
+            "6",
+            "7",
+            "A",
             "B _ZAOKR=0 DO_PROCENTO=0 DO_SDPH=0 DO_DPH=0",
             "B _ZAOKR=0 DO_PROCENTO=0 DO_SDPH=0 DO_DPH=0",
             "12",

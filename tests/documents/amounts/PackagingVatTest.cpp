@@ -78,7 +78,7 @@ TEST(PackagingVat, MissingRatesGetZeroRowsAndTheCombinedStatementSubtractsPackag
     t.selectDocument(1001);
 
     SeznamDphObalu seznam;
-    PridejObalDoDph(seznam, 21, 1, 121);  // base 100, tax 21
+    PridejObalDoDph(seznam, 21, 1, 121);   // base 100, tax 21
     PridejObalDoDph(seznam, 15, 1, 11.50); // base 10, tax 1.50
     dbf::Table& dph = t.tabulky.DBDoklDPH;
     dbf::Table& doklad = t.tabulky.DBDoklad;
@@ -93,9 +93,9 @@ TEST(PackagingVat, MissingRatesGetZeroRowsAndTheCombinedStatementSubtractsPackag
         double dan;
     };
     const Expected expected[] = {
-        {"0%", 99.60, 0},      // the zero rate takes off the rounding
-        {"21%", 900, 189},     // 1000 - 100, 210 - 21; the rounding is ignored
-        {"15%", -10, -1.50},   // the appended row: the negated packaging base and tax
+        {"0%", 99.60, 0},    // the zero rate takes off the rounding
+        {"21%", 900, 189},   // 1000 - 100, 210 - 21; the rounding is ignored
+        {"15%", -10, -1.50}, // the appended row: the negated packaging base and tax
     };
     int i = 0;
     for (dph.first(); !dph.eof(); dph.next(), ++i) {

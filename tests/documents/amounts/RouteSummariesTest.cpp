@@ -78,7 +78,9 @@ TEST_F(RouteSummaries, PackagingSummaryGroupsNeighboursOfTheSameName) {
         "Celkem za obaly:",
         blanks(22) + "500,00",
         std::string(28, '='),
-        "", "", "",
+        "",
+        "",
+        "",
     };
     EXPECT_EQ(packaging(), expected);
     EXPECT_FALSE(t.tabulky.DBVraceneObaly.filtered());
@@ -207,7 +209,9 @@ TEST_F(RouteSummaries, RouteSheetWithPayments) {
         "Za vrácené obaly:",
         blanks(22) + "127,05",
         std::string(28, '='),
-        "", "", "",
+        "",
+        "",
+        "",
     };
     EXPECT_EQ(payments(), expected);
     EXPECT_EQ(t.tabulky.DBDoklad.indexName(), "Poradi");
@@ -249,7 +253,7 @@ TEST_F(RouteSummaries, LongCustomerNamesBreakBeforeTheLineWidth) {
     };
     const Case cases[] = {
         {"Restaurace Na Rozcestí", " Restaurace Na Rozce\r\n stí"}, // 23 bytes: break before the 20th
-        {"Hostinec U Sv. Jana", " Hostinec U Sv. Jana"},          // 19 bytes: kept
+        {"Hostinec U Sv. Jana", " Hostinec U Sv. Jana"},            // 19 bytes: kept
         // The 20th byte is the second half of "á": the break moves before the letter.
         {"ááááááááááá", " ááááááááá\r\n áá"},
     };

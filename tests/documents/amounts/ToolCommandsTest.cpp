@@ -76,13 +76,24 @@ protected:
 TEST_F(ToolCommands, PrintWritesTheReceiptLines) {
     const ToolRun run = runTool(*dir, "print 1001");
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    const std::string expected = "Stvrzenka o zapl. faktury\n" + blanks(24) + "1001\n\n"
+    const std::string expected = "Stvrzenka o zapl. faktury\n" + blanks(24) +
+                                 "1001\n\n"
                                  "\n"
-                                 "Fakturováno :" + blanks(7) + "1 234.50\n"
-                                 "Za obaly    :" + blanks(11) + "0.00\n"
-                                 "Zapl. dříve :" + blanks(11) + "0.00\n"
-                                 "Zaokrouhlení:" + blanks(10) + "-0.50\n"
-                                 "Zaplaceno   :" + blanks(7) + "1 234.00\n"
+                                 "Fakturováno :" +
+                                 blanks(7) +
+                                 "1 234.50\n"
+                                 "Za obaly    :" +
+                                 blanks(11) +
+                                 "0.00\n"
+                                 "Zapl. dříve :" +
+                                 blanks(11) +
+                                 "0.00\n"
+                                 "Zaokrouhlení:" +
+                                 blanks(10) +
+                                 "-0.50\n"
+                                 "Zaplaceno   :" +
+                                 blanks(7) +
+                                 "1 234.00\n"
                                  "\nPřevzal     :\n\nPodpis      :\n\n\n\n\n\n";
     EXPECT_EQ(run.out, expected);
 }

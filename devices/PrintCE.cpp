@@ -1,7 +1,8 @@
 // Stand-in for the vendor's PrintCE library (libPrintCE.so): its ASCII driver opens the port that
 // PrintCE.ini (beside the library, or the file PRINTCE_CONFIG names) gives for a port code, sends bytes
 // unchanged and closes the port. Settings, read at every connect:
-//   [Ports]   FILE=PATH (appended to)   NET=HOST:PORT (raw TCP)   COM1..COM12, IR = serial device path
+//   [Ports]   IR, COM1..COM12, FILE, NET = file:PATH (appended to), tcp:HOST:PORT (raw TCP) or a serial device
+//             path; a bare value under FILE is a file path and under NET a HOST:PORT
 //   [Options] Baud=N (serial speed, 0 keeps it)   Timeout=MS (TCP connect and send, default 5000)
 #include "PrintCE.h"
 
@@ -10,6 +11,7 @@
 #include "SettingsPath.h"
 
 #include <cstdio>
+#include <cstring>
 
 #define VENDOR_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -67,9 +69,13 @@ VENDOR_EXPORT int32_t ASCII_Connect(int32_t portCode, const char16_t* parameter)
     settings.getInt("Options", "Baud", &baud);
     if (chosenBaud >= 0)
         baud = chosenBaud;
-    bool open = portCode == 9    ? port.openFile(target)
-                : portCode == 10 ? port.openTcp(target, timeoutMs)
-                                 : port.openSerial(target, baud);
+    // A value naming its kind ("file:PATH", "tcp:HOST:PORT") is opened as such on any port; a bare value is
+    // a file for FILE, HOST:PORT for NET and a serial device for the others.
+    bool named = std::strncmp(target, "file:", 5) == 0 || std::strncmp(target, "tcp:", 4) == 0;
+    bool open = named             ? port.openDevice(target, baud, timeoutMs)
+                : portCode == 9   ? port.openFile(target)
+                : portCode == 10  ? port.openTcp(target, timeoutMs)
+                                  : port.openSerial(target, baud);
     return open ? 1 : 0;
 }
 

@@ -108,3 +108,18 @@ TEST_F(PrintCEStandIn, ComPortOpensTheNamedSerialDevice) {
     disconnect();
     EXPECT_EQ(TempDir::read(dir.file("rfcomm")), "PRINT\r\n");
 }
+
+TEST_F(PrintCEStandIn, ValuesNamingTheirKindWorkUnderAnyPort) {
+    LoopbackListener printer;
+    ports("COM6=tcp:127.0.0.1:" + std::to_string(printer.port()) + "\nNET=file:" + dir.file("net.prn").string() +
+          "\n");
+    ASSERT_EQ(connect(6, u""), 1);
+    sendJob();
+    disconnect();
+    ASSERT_EQ(connect(10, u""), 1);
+    EXPECT_EQ(sendString(u"PRINT\r\n"), 1);
+    disconnect();
+    unInit();
+    EXPECT_EQ(printer.received(), job);
+    EXPECT_EQ(TempDir::read(dir.file("net.prn")), "PRINT\r\n");
+}

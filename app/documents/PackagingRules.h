@@ -1,0 +1,62 @@
+// The data module's table events for returned packaging: the storing rules, the insert guard, the flush after posts.
+#pragma once
+
+#include "documents/DocumentContext.h"
+#include "store/config/SeznamZaokrouhleni.h"
+
+#include <string>
+
+namespace rozpisky::documents {
+
+// ZaokrouhliMnozstvi: the quantity rounded half away from zero to the unit's step from the unit-rounding list
+// (unit looked up without regard to letter case); unchanged when the unit has no step or its step is 0.
+double ZaokrouhliMnozstvi(double quantity, const std::string& unit, const SeznamZaokrouhleni& seznam);
+
+// Owns PuvodniVraceno and the event handlers it installs on the shared tables (install() .. the destructor):
+//   DBVraceneObaly  beforeEdit  PuvodniVraceno := the row's Vraceno
+//                   afterInsert the insert is cancelled unless VkladaniObalu is true
+//                   beforePost  the storing rules (below)
+//   DBDoklad, DBDoklDPH, DBObalKonto, DBVraceneObaly  afterPost  the table's file is flushed to storage
+//
+// Storing rules, for a row stored while VkladaniObalu is false and whose Kod is not empty: the account row
+// (AdresaID, Kod) of DBObalKonto is selected by filter; for a customer row (AdresaID not -1) the quantity gets
+// its unit step, the account warning and the packaging-credit check (which may revert the quantity); then the
+// document's ZaObaly grows by CenaKAR x (Vraceno - PuvodniVraceno), its ZaokrNew is recomputed, and the
+// account row's Vraceno grows by the same change of quantity. A row of a document without address (AdresaID
+// -1) moves the account row with AdresaID -1 and its Kod. A missing account row is created (AdresaID, Kod and
+// the packaging data of the row, Zustatek 0), so the account always agrees with the returned rows. Any error is
+// logged and shown, and the row is still stored; DBObalKonto's filter is removed in every case.
+class PackagingRules {
+public:
+    explicit PackagingRules(DocumentContext& context) : c_(context) {}
+    ~PackagingRules();
+    PackagingRules(const PackagingRules&) = delete;
+    PackagingRules& operator=(const PackagingRules&) = delete;
+
+    // Installs the handlers listed above (replacing those events' handlers).
+    void install();
+    // Removes them again (the destructor does this too).
+    void uninstall();
+
+    // The Vraceno of the row being edited, taken when its editing started.
+    double PuvodniVraceno = 0;
+
+    // The handlers themselves, callable on their own.
+    void beforeEdit(dbf::Table& rows);
+    void afterInsert(dbf::Table& rows);
+    void beforePost(dbf::Table& rows);
+
+    // DoplnitOstatniObaly: adds a zero row for every packaging type of the document's company (IDFirmy below 1
+    // or equal) that the document lacks and, for a customer document, an account row for every packaging type
+    // the customer's account lacks. DBVraceneObaly keeps the document filter and returns to its row;
+    // DBObalKonto gets back its filter and filtering state.
+    void DoplnitOstatniObaly();
+
+private:
+    void storingRules(dbf::Table& rows);
+
+    DocumentContext& c_;
+    bool installed_ = false;
+};
+
+} // namespace rozpisky::documents

@@ -11,11 +11,16 @@ namespace fs = std::filesystem;
 fs::path RouteSheetArchive::archivovat(RouteSheetStore& store) {
     const fs::path dir = store.AdresarProgramu();
     std::vector<fs::path> files;
+    bool records = false;
     for (const TableSchema& s : tableSchemas()) {
         dbf::Table& t = store.table(s.id);
-        if (t.isOpen())
-            t.flush();
         const fs::path dbf = dir / s.fileName;
+        if (t.isOpen()) {
+            t.flush();
+            records = records || t.physicalCount() > 0;
+        } else {
+            records = records || fs::exists(dbf); // content unknown: kept to be safe
+        }
         for (const char* ext : {".dbf", ".dbt", ".mdx"}) {
             fs::path f = dbf;
             f.replace_extension(ext);
@@ -23,7 +28,7 @@ fs::path RouteSheetArchive::archivovat(RouteSheetStore& store) {
                 files.push_back(f);
         }
     }
-    if (files.empty())
+    if (files.empty() || !records)
         return {};
 
     const std::time_t now = std::time(nullptr);

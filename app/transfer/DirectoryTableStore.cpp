@@ -58,6 +58,8 @@ void DirectoryTableStore::VytvoritIndexy() {
 
 void DirectoryTableStore::indexuj(TableId id) {
     dbf::Table& t = table(id);
+    if (!t.isOpen())
+        return;
     switch (id) {
     case TableId::DBDoklad:
         t.addIndex("IDFirmyPoradi", "Str(IDFirmy)+';'+Str(Poradi)");

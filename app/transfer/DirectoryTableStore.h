@@ -27,8 +27,8 @@ public:
     std::filesystem::path AdresarProgramu() const override { return dir_; }
 
     bool VkladaniObalu() const { return vkladaniObalu_; }
-    // Rebuilds the indexes of DBDoklad, DBVraceneObaly, DBObaly and DBOperace (DBVraceneObaly ordered by
-    // "Poradi").
+    // Rebuilds the indexes of DBDoklad, DBVraceneObaly, DBObaly and DBOperace where they are open
+    // (DBVraceneObaly ordered by "Poradi").
     void VytvoritIndexy();
     // Opens every table whose file exists, without creating anything.
     void otevrit();

@@ -72,10 +72,11 @@ private:
 };
 
 // While alive, the tables write through without a durable flush after every post (the data module's
-// after-post flushes included); at the end each open table is flushed once and its hooks come back.
+// after-post flushes included); at the end each open table is flushed once (when durable) and its hooks
+// come back.
 class BulkWrite {
 public:
-    explicit BulkWrite(RouteSheetStore& store) : store_(store) {
+    explicit BulkWrite(RouteSheetStore& store, bool durable = true) : store_(store), durable_(durable) {
         for (const TableSchema& s : tableSchemas()) {
             dbf::Table& t = store_.table(s.id);
             t.setAutoFlush(false);
@@ -89,7 +90,7 @@ public:
             t.afterPost = std::move(afterPost_[static_cast<std::size_t>(s.id)]);
             t.setAutoFlush(true);
             try {
-                if (t.isOpen())
+                if (durable_ && t.isOpen())
                     t.flush();
             } catch (...) { // the write itself already failed or succeeded; durability is best effort here
             }
@@ -100,6 +101,7 @@ public:
 
 private:
     RouteSheetStore& store_;
+    bool durable_;
     std::array<dbf::Table::Event, kTableCount> afterPost_;
 };
 
@@ -133,7 +135,7 @@ void RouteSheetImport::ZpracujRozpisku(std::string_view content) {
         RouteSheetImportOptions trialOptions = options_;
         trialOptions.archive = false;
         trialOptions.trialRun = false;
-        BulkWrite bulk(trialStore);
+        BulkWrite bulk(trialStore, false); // scratch files need no durability
         RouteSheetImport(trialStore, quietView, quietDialogs, quietLog, trialOptions).nactiObsah(root);
     }
 

@@ -92,6 +92,23 @@ void BM_Append(benchmark::State& state) {
 }
 BENCHMARK(BM_Append)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// Posts as the forms make them: each one made durable at once (fdatasync per post).
+void BM_PostWithFlush(benchmark::State& state) {
+    ScratchDir dir;
+    const std::string path = dir.path + "/DBOperace.dbf";
+    Table::create(path, lineFields());
+    Table t(path);
+    t.open();
+    fill(t, 100);
+    for (auto _ : state) {
+        t.first();
+        t.edit();
+        t.setFloat("Vraceno", static_cast<double>(state.iterations() % 50));
+        t.post();
+    }
+}
+BENCHMARK(BM_PostWithFlush)->Unit(benchmark::kMicrosecond);
+
 // A prepared 50,000-line table shared by the read benchmarks.
 class LineTable {
 public:

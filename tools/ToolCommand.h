@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+namespace rozpisky {
+class TDataModule1;
+}
+
 namespace rozpisky::tool {
 
 struct ToolContext {
@@ -15,6 +19,9 @@ struct ToolContext {
     std::ostream& err;
     Dialogs& dialogs;
     std::filesystem::path programDir; // from --dir, ROZPISKY_DIR, or the executable's directory
+    // The started data module while a command that needs the start-up runs (its tables open, indexes rebuilt,
+    // configuration read); null for the other commands.
+    TDataModule1* dataModule = nullptr;
 };
 
 // Exit codes of every command.
@@ -28,9 +35,18 @@ using ToolFunction = int (*)(ToolContext& context, const std::vector<std::string
 
 struct ToolCommand {
     std::string name;
-    std::string usage;  // one line, e.g. "eval EXPRESSION"
+    std::string usage; // one line, e.g. "eval EXPRESSION"
     ToolFunction run = nullptr;
-    bool needsStartup = true; // run the application's start-up before and its shutdown after the command
+    // Run the application's start-up (DataModuleCreate, then the index rebuild the main menu runs) before the
+    // command and its shutdown (DataModuleDestroy) after it, also when the command fails.
+    bool needsStartup = true;
+    // When set, decides instead of needsStartup from the command's arguments (a sub-command that works without
+    // the program directory).
+    bool (*needsStartupFor)(const std::vector<std::string>& args) = nullptr;
+
+    bool startsUp(const std::vector<std::string>& args) const {
+        return needsStartupFor ? needsStartupFor(args) : needsStartup;
+    }
 };
 
 class ToolCommandRegistrar {

@@ -1,10 +1,17 @@
 // rozpisky-tool: a command line over the core, for working a route and a program directory without a screen.
 #include "ToolCommand.h"
 
+#include "platform/FormatSettings.h"
+#include "platform/RunMarker.h"
+#include "shell/TDataModule1.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <exception>
 #include <iostream>
+#include <locale.h>
+#include <memory>
+#include <stdexcept>
 #include <unistd.h>
 
 namespace rozpisky::tool {
@@ -42,7 +49,7 @@ std::filesystem::path executableDir() {
 }
 
 int usage(std::ostream& s) {
-    s << "usage: rozpisky-tool [--dir DIR] [--yes|--no] COMMAND ...\ncommands:\n";
+    s << "usage: rozpisky-tool [--dir DIR] [--locale NAME] [--yes|--no] COMMAND ...\ncommands:\n";
     auto commands = registry();
     std::sort(commands.begin(), commands.end(), [](auto& a, auto& b) { return a.name < b.name; });
     for (const auto& c : commands)
@@ -50,11 +57,49 @@ int usage(std::ostream& s) {
     return kExitUsage;
 }
 
+// True when the system can load the POSIX locale of that name.
+bool localeExists(const std::string& name) {
+    locale_t loc = newlocale(LC_ALL_MASK, name.c_str(), static_cast<locale_t>(nullptr));
+    if (!loc)
+        return false;
+    freelocale(loc);
+    return true;
+}
+
+// Runs a command inside the application's start-up and shutdown, as the program runs its forms: the data
+// module starts, the indexes are rebuilt, the command runs, the run ends normally (the running marker goes,
+// as when the main form closes) and the data module shuts down.
+int runStarted(const ToolCommand& command, ToolContext& context, const std::vector<std::string>& args) {
+    if (!std::filesystem::is_directory(context.programDir))
+        throw std::runtime_error("the program directory " + context.programDir.string() + " does not exist");
+    TDataModule1 dataModule(context.programDir, context.dialogs, 0, 0);
+    dataModule.DataModuleCreate();
+    dataModule.VytvoritIndexy();
+    context.dataModule = &dataModule;
+    int result = kExitFailed;
+    try {
+        result = command.run(context, args);
+    } catch (...) {
+        context.dataModule = nullptr;
+        RunMarker::atNormalEnd(context.programDir);
+        dataModule.DataModuleDestroy();
+        throw;
+    }
+    context.dataModule = nullptr;
+    RunMarker::atNormalEnd(context.programDir);
+    dataModule.DataModuleDestroy();
+    return result;
+}
+
 } // namespace
 
-ToolCommandRegistrar::ToolCommandRegistrar(ToolCommand command) { registry().push_back(std::move(command)); }
+ToolCommandRegistrar::ToolCommandRegistrar(ToolCommand command) {
+    registry().push_back(std::move(command));
+}
 
-const std::vector<ToolCommand>& ToolCommandRegistrar::all() { return registry(); }
+const std::vector<ToolCommand>& ToolCommandRegistrar::all() {
+    return registry();
+}
 
 int runTool(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -66,7 +111,14 @@ int runTool(int argc, char** argv) {
     for (; i < args.size(); ++i) {
         if (args[i] == "--dir" && i + 1 < args.size())
             dir = args[++i];
-        else if (args[i] == "--yes")
+        else if (args[i] == "--locale" && i + 1 < args.size()) {
+            const std::string name = args[++i];
+            if (!localeExists(name)) {
+                std::cerr << "rozpisky-tool: unknown locale '" << name << "'\n";
+                return kExitUsage;
+            }
+            programFormatSettings() = FormatSettings::fromLocale(name);
+        } else if (args[i] == "--yes")
             yes = true;
         else if (args[i] == "--no")
             yes = false;
@@ -90,7 +142,7 @@ int runTool(int argc, char** argv) {
     ToolContext context{std::cout, std::cerr, dialogs, dir};
     std::vector<std::string> rest(args.begin() + static_cast<long>(i) + 1, args.end());
     try {
-        return it->run(context, rest);
+        return it->startsUp(rest) ? runStarted(*it, context, rest) : it->run(context, rest);
     } catch (const std::exception& e) {
         std::cerr << "rozpisky-tool: " << e.what() << '\n';
         return kExitFailed;
@@ -99,4 +151,6 @@ int runTool(int argc, char** argv) {
 
 } // namespace rozpisky::tool
 
-int main(int argc, char** argv) { return rozpisky::tool::runTool(argc, argv); }
+int main(int argc, char** argv) {
+    return rozpisky::tool::runTool(argc, argv);
+}

@@ -14,20 +14,24 @@ namespace {
 // Input layout: the .dbf bytes, optionally followed by kMemoMarker and the .dbt bytes.
 constexpr std::string_view kMemoMarker = "\n--dbt--\n";
 
-// One scratch directory per process; its files are removed at exit.
-const std::string& scratchDir() {
-    static const std::string dir = [] {
-        std::string pattern = "/tmp/fuzz-dbfopen-XXXXXX";
-        if (!::mkdtemp(pattern.data()))
+// One scratch directory per process; its files are removed at exit. Plain arrays, so that the exit handler
+// never sees a destroyed object.
+char scratch[3][64];
+
+const char* scratchDir() {
+    if (scratch[0][0] == '\0') {
+        std::snprintf(scratch[0], sizeof scratch[0], "/tmp/fuzz-dbfopen-XXXXXX");
+        if (!::mkdtemp(scratch[0]))
             std::abort();
+        std::snprintf(scratch[1], sizeof scratch[1], "%s/t.dbf", scratch[0]);
+        std::snprintf(scratch[2], sizeof scratch[2], "%s/t.dbt", scratch[0]);
         std::atexit([] {
-            std::remove((scratchDir() + "/t.dbf").c_str());
-            std::remove((scratchDir() + "/t.dbt").c_str());
-            ::rmdir(scratchDir().c_str());
+            std::remove(scratch[1]);
+            std::remove(scratch[2]);
+            ::rmdir(scratch[0]);
         });
-        return pattern;
-    }();
-    return dir;
+    }
+    return scratch[0];
 }
 
 void writeFile(const std::string& path, std::string_view bytes) {
@@ -40,8 +44,9 @@ void writeFile(const std::string& path, std::string_view bytes) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string dbf = scratchDir() + "/t.dbf";
-    const std::string dbt = scratchDir() + "/t.dbt";
+    scratchDir();
+    const std::string dbf = scratch[1];
+    const std::string dbt = scratch[2];
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     const auto marker = input.find(kMemoMarker);
     writeFile(dbf, input.substr(0, marker));

@@ -1,15 +1,13 @@
-// rozpisky-tool config: prints the configuration in effect (Rozpisky.ini, Predvolby.ini and Rozpisky.cfg of the
-// program directory), and makes service-text hashes for Predvolby.ini.
+// rozpisky-tool config: prints the configuration in effect after the application's start-up (Predvolby.ini,
+// Rozpisky.ini and Rozpisky.cfg of the program directory, as the data module read them), and makes service-text
+// hashes for Predvolby.ini.
 #include "ToolCommand.h"
 
-#include "platform/FileRegistry.h"
 #include "platform/FormatSettings.h"
 #include "platform/NumberText.h"
 #include "platform/ServiceTextHash.h"
+#include "shell/TDataModule1.h"
 #include "store/config/ConfigOptions.h"
-#include "store/config/ConfigReader.h"
-#include "store/config/LocalConfig.h"
-#include "store/config/Predvolby.h"
 
 #include <stdexcept>
 
@@ -93,18 +91,15 @@ int runConfig(ToolContext& context, const std::vector<std::string>& args) {
         context.err << "usage: rozpisky-tool config [hash TEXT]\n";
         return kExitUsage;
     }
-    const std::filesystem::path& dir = context.programDir;
-    if (!std::filesystem::is_directory(dir))
-        throw std::runtime_error("the program directory " + dir.string() + " does not exist");
-    // The same order as the start-up: presets, Rozpisky.ini, then Rozpisky.cfg over the built-in defaults.
-    const TPredvolby predvolby = Predvolby::NaplnitPredvolby(dir);
-    TConnectInfo pripojeni;
-    LocalConfig::NactiIni(dir, predvolby, pripojeni);
-    Konfigurace k;
-    FileRegistry registry(dir);
-    ConfigReader(k, registry, programFormatSettings(), pripojeni.IDRidice).NactiKonfiguraci(dir);
-    printConfiguration(context.out, k, pripojeni);
+    // The start-up read the presets, Rozpisky.ini, then Rozpisky.cfg over the built-in defaults.
+    const TDataModule1& dm = *context.dataModule;
+    printConfiguration(context.out, dm.Konfigurace, dm.Pripojeni);
     return kExitOk;
+}
+
+// "config hash TEXT" needs no program directory.
+bool configNeedsStartup(const std::vector<std::string>& args) {
+    return args.empty();
 }
 
 const ToolCommandRegistrar registrar({
@@ -112,7 +107,8 @@ const ToolCommandRegistrar registrar({
     "config [hash TEXT]   print the configuration in effect as Name=value lines (\\, CR, LF escaped); "
     "with hash: a service-text hash for Predvolby.ini",
     &runConfig,
-    false,
+    true,
+    &configNeedsStartup,
 });
 
 } // namespace

@@ -231,6 +231,28 @@ TEST(TableFileSafety, AHeaderCountThatDisagreesWithTheSizeOpensForRepair) {
     EXPECT_EQ(repaired.fileSize, hl + 4 * rl + 1);
 }
 
+TEST(TableFileSafety, AHeaderPaddedAfterItsTerminatorOpensAndPacksWithItsLength) {
+    // Some writers leave bytes between the terminator and the first record: the header length decides.
+    TempDir dir;
+    const std::string good = validTable(dir, 2);
+    const FileFacts facts = TableFile::probe(dir.file("valid.dbf").string());
+    std::string padded = good.substr(0, facts.headerLength) + '\0' + good.substr(facts.headerLength);
+    putU16(padded, 8, static_cast<std::uint16_t>(facts.headerLength + 1));
+    const std::string path = dir.write("padded.dbf", padded).string();
+    Table t(path);
+    t.setExclusive(true);
+    t.open();
+    EXPECT_EQ(walk(t, "Kod"), (std::vector<std::string>{"K1", "K2"}));
+    appendRow(t, 3, 100, 1, "K3");
+    t.pack();
+    t.close();
+    const FileFacts after = TableFile::probe(path);
+    EXPECT_EQ(after.headerLength, facts.headerLength + 1);
+    EXPECT_EQ(after.fileSize, after.headerLength + 3ull * after.recordLength + 1);
+    t.open();
+    EXPECT_EQ(walk(t, "Kod"), (std::vector<std::string>{"K1", "K2", "K3"}));
+}
+
 TEST(TableFileSafety, ExclusiveAccessRefusesASecondOpener) {
     TempDir dir;
     validTable(dir, 1);

@@ -1,0 +1,98 @@
+// The table set-up of the data module: one shared table object per table, file creation, indexes, file check.
+#pragma once
+
+#include "platform/Dialogs.h"
+#include "platform/LogSink.h"
+#include "store/TableSchemas.h"
+#include "store/config/Konfigurace.h"
+#include "store/dbf/Table.h"
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace rozpisky {
+
+// Owns the nine shared tables (pointed at their files from construction on, closed until VytvoritDbfSoubory) (each with
+// its position, filter and index, seen by every user) and the scratch table DbX through which table files are created.
+// Every table file is AdresarProgramu + its file name.
+//
+// Indexes: the engine keeps indexes in memory and writes no .mdx file. The production-index flag (byte 28)
+// is kept 0, and an .mdx file found beside a table (left by an earlier program) is deleted before every
+// rebuild, so no stale index file ever describes a table.
+//
+// The options (SouhrnVracenychObaluPodleIDFirmy), the log and the dialogs are the data module's and must
+// outlive this object. Errors throw (DbfError, ExpressionError, std::runtime_error) unless said otherwise.
+class Tabulky {
+public:
+    static constexpr std::uint64_t kProductionIndexFlagOffset = 28;
+    static constexpr std::uint64_t kLanguageDriverOffset = 29;
+
+    Tabulky(const std::filesystem::path& programDir, const Konfigurace& konfigurace, LogSink& log, Dialogs& dialogs);
+    Tabulky(const Tabulky&) = delete;
+    Tabulky& operator=(const Tabulky&) = delete;
+
+    dbf::Table DBRozpiska;
+    dbf::Table DBObalKonto;
+    dbf::Table DBAdresy;
+    dbf::Table DBDoklad;
+    dbf::Table DBDoklDPH;
+    dbf::Table DBObaly;
+    dbf::Table DBVraceneObaly;
+    dbf::Table DBOperace;
+    dbf::Table DBFormulare;
+    dbf::Table DbX; // scratch: only creates files, left closed
+
+    dbf::Table& tabulka(TableId id);
+    // AdresarProgramu: the program directory with a trailing separator.
+    const std::string& adresar() const { return adresar_; }
+    // AdresarProgramu + file name.
+    std::string cesta(const std::string& fileName) const { return adresar_ + fileName; }
+
+    // For each table in creation order: close, point at its file, create the file when `recreate` is set or
+    // the file is missing, open. When DBVraceneObaly.dbf was created, VytvoritIndexy runs once at the end.
+    // No error handler: the caller reports.
+    void VytvoritDbfSoubory(bool recreate);
+    // Creates (or empties) one table file through DbX, then writes 0 at byte 29 of the new file.
+    void VytvoritTabulku(const std::string& fileName, const std::vector<dbf::FieldDef>& fields);
+    // Rebuilds the indexes of DBDoklad, DBVraceneObaly, DBObaly (then exclusive) and DBOperace and logs the
+    // current index of DBVraceneObaly. Any error ends the rebuild, is logged as
+    // "Chyba TDataModule.VytvoritIndexy: " + text and shown in a warning box "Obnova indexů"; not passed on.
+    void VytvoritIndexy();
+    // Writes 0 at byte 28 of AdresarProgramu + fileName and deletes the .mdx file of the same base name.
+    void SmazatIndexovySoubor(const std::string& fileName);
+
+    // True when no visible DBDoklad record has Uzavren false. The position is restored in every case.
+    bool VsechnyDokladyUzavreny();
+    // Sets Uzavren on every visible DBDoklad record where it is false. The position is restored in every case.
+    void UzavritVsechnyDoklady();
+
+    // Compares the table file's header with its size and logs the outcome; a damaged file is shown in an error
+    // box and repaired by packing. A table open before is open afterwards (not after an error), with the indexes
+    // of the rebuild and the current index it had (reopening drops the engine's indexes). Throws when
+    // the file is missing or shorter than 12 bytes, or the repair fails.
+    void KontrolaSouboru(dbf::Table& table);
+
+    // How many times VytvoritIndexy has started (for the start-up's callers and tests).
+    int pocetObnovIndexu() const { return pocetObnovIndexu_; }
+
+private:
+    struct IndexDef {
+        const char* name;
+        const char* key;
+    };
+    // The indexes VytvoritIndexy gives a table (none for the tables without an index).
+    const std::vector<IndexDef>& definiceIndexu(const dbf::Table& table) const;
+    void pridatIndexy(dbf::Table& table);
+    void obnovitIndexy();
+    void restorePosition(const dbf::Table::Bookmark& mark);
+
+    std::string adresar_;
+    const Konfigurace& konfigurace_;
+    LogSink& log_;
+    Dialogs& dialogs_;
+    int pocetObnovIndexu_ = 0;
+};
+
+} // namespace rozpisky

@@ -1,0 +1,229 @@
+// The data module's start-up and shutdown over a real program directory: log, marker, tables, errors, secrets.
+#include "shell/TDataModule1.h"
+
+#include "platform/RunMarker.h"
+#include "store/config/LocalConfig.h"
+
+#include "ScriptedDialogs.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace rozpisky;
+using rozpisky::test::RecordedBox;
+using rozpisky::test::ScriptedDialogs;
+using rozpisky::test::TempDir;
+
+namespace {
+
+// A program directory, the person's side and the regional settings of one data module.
+struct Program {
+    TempDir dir;
+    ScriptedDialogs dialogs;
+    FormatSettings fs;
+    std::unique_ptr<TDataModule1> dm;
+
+    TDataModule1& start(int width = 240, int height = 320) {
+        dm = std::make_unique<TDataModule1>(dir.path(), dialogs, width, height, CalculatorWindowFactory{}, fs);
+        dm->setDesktopDirectory(dir.path() / "Desktop");
+        dm->setProgramFile("/opt/Rozpisky/Rozpisky");
+        dm->DataModuleCreate();
+        return *dm;
+    }
+    // The messages of the event log, without their time stamps.
+    std::vector<std::string> logMessages() const {
+        std::vector<std::string> out;
+        const std::string text = TempDir::read(dir.file("Rozpisky.Log"));
+        for (size_t pos = 0; pos < text.size();) {
+            const size_t end = text.find("\r\n", pos);
+            const std::string line = text.substr(pos, end - pos);
+            const size_t dash = line.find(" - ");
+            out.push_back(dash == std::string::npos ? line : line.substr(dash + 3));
+            pos = end == std::string::npos ? text.size() : end + 2;
+        }
+        return out;
+    }
+    std::string checkLine(const char* table, int records = 0) const {
+        return "Hlavicka souboru " + dm->AdresarProgramu + table +
+               ".dbf a jeho velikost souhlasi. Soubor je OK. Obsahuje " + std::to_string(records) + " zaznamu.";
+    }
+};
+
+const char* const kStartOrder[] = {"DBRozpiska", "DBObalKonto", "DBAdresy",       "DBDoklad",
+                                   "DBDoklDPH",  "DBObaly",     "DBVraceneObaly", "DBOperace"};
+
+} // namespace
+
+TEST(TDataModule1, StartUpAndShutdownInOrder) {
+    Program p;
+    TDataModule1& dm = p.start();
+    EXPECT_TRUE(p.dialogs.boxes.empty());
+    EXPECT_TRUE(std::filesystem::exists(p.dir.file("Spusteno.Dat")));
+    EXPECT_EQ(dm.AdresarProgramu, p.dir.path().string() + "/");
+    EXPECT_EQ(p.fs.shortDateFormat, "dd/mm/yy");
+    EXPECT_EQ(p.fs.dateSeparator, "/");
+    EXPECT_EQ(dm.AktivniOkno, 0u);
+    EXPECT_FALSE(dm.VkladaniObalu);
+    EXPECT_EQ(dm.Konfigurace.DelkaRadku, 28);
+    EXPECT_EQ(dm.KalkulackaDialog, nullptr); // no window factory here
+    EXPECT_FALSE(std::filesystem::exists(p.dir.file("Desktop")));
+    for (const TableSchema& s : tableSchemas())
+        EXPECT_TRUE(dm.tabulky().tabulka(s.id).isOpen()) << s.name;
+
+    std::vector<std::string> expected = {"Spusteni programu verze: 1.18.",
+                                         "Vytvareni indexu DBVraceneObaly.IndexName= >Poradi<", // by the creation
+                                         "Kontrola souboru pri spusteni programu."};
+    for (const char* t : kStartOrder)
+        expected.push_back(p.checkLine(t));
+    EXPECT_EQ(p.logMessages(), expected);
+
+    dm.DBDoklad.append();
+    dm.DBDoklad.setInteger("Poradi", 1);
+    dm.DBDoklad.post();
+    dm.DataModuleDestroy();
+    for (const TableSchema& s : tableSchemas())
+        EXPECT_FALSE(dm.tabulky().tabulka(s.id).isOpen()) << s.name;
+    expected.push_back("Kontrola souboru pri ukonceni programu.");
+    for (const char* t : kStartOrder)
+        expected.push_back(p.checkLine(t, std::string(t) == "DBDoklad" ? 1 : 0));
+    expected.push_back(p.checkLine("DBFormulare"));
+    expected.push_back("Ukonceni programu");
+    EXPECT_EQ(p.logMessages(), expected);
+    EXPECT_THROW(dm.ZapisDoLogu("po zavreni"), std::runtime_error);
+    EXPECT_TRUE(std::filesystem::exists(p.dir.file("Spusteno.Dat"))); // the main form removes it, not the shutdown
+}
+
+TEST(TDataModule1, UncleanEndIsReportedOnce) {
+    Program p;
+    p.start().DataModuleDestroy(); // the main form did not close: the marker stays
+    p.start().DataModuleDestroy();
+    EXPECT_EQ(p.dialogs.boxes, (std::vector<RecordedBox>{{BoxKind::Information, "Spouštění programu",
+                                                          "Program nebyl minule řádně ukončen."}}));
+    RunMarker::atNormalEnd(p.dir.path());
+    p.start().DataModuleDestroy();
+    EXPECT_EQ(p.dialogs.boxes.size(), 1u);
+}
+
+TEST(TDataModule1, ALargeLogIsStartedAfresh) {
+    for (std::size_t size : {std::size_t{100000}, std::size_t{100001}}) {
+        SCOPED_TRACE(size);
+        Program p;
+        const std::string old = std::string(size - 2, 'x') + "\r\n";
+        p.dir.write("Rozpisky.Log", old);
+        p.start();
+        const std::string text = TempDir::read(p.dir.file("Rozpisky.Log"));
+        if (size <= 100000) {
+            EXPECT_TRUE(text.starts_with(old));
+            EXPECT_EQ(p.logMessages()[1], "Spusteni programu verze: 1.18.");
+        } else {
+            EXPECT_EQ(p.logMessages()[0], "Spusteni programu verze: 1.18.");
+            EXPECT_LT(text.size(), 2000u);
+        }
+    }
+}
+
+TEST(TDataModule1, LargeScreenFormSize) {
+    struct Case {
+        int width, height, sirka, vyska;
+    };
+    for (const Case& c : {Case{240, 320, 0, 0}, Case{1024, 768, 512, 256}}) {
+        Program p;
+        TDataModule1& dm = p.start(c.width, c.height);
+        EXPECT_EQ(dm.SirkaFormulare, c.sirka);
+        EXPECT_EQ(dm.VyskaFormulare, c.vyska);
+    }
+}
+
+TEST(TDataModule1, AStartUpErrorIsLoggedAndShownAndTheProgramGoesOn) {
+    struct Case {
+        const char* name;
+        void (*damage)(const TempDir&);
+    };
+    const Case cases[] = {
+        {"table file is a directory",
+         [](const TempDir& d) { std::filesystem::create_directory(d.file("DBOperace.dbf")); }},
+        {"table file is garbage", [](const TempDir& d) { d.write("DBOperace.dbf", std::string(300, '\x7f')); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Program p;
+        c.damage(p.dir);
+        TDataModule1& dm = p.start();
+        const auto messages = p.logMessages();
+        ASSERT_EQ(messages.size(), 2u);
+        EXPECT_TRUE(messages[1].starts_with("Chyba TDataModule.Create: ")) << messages[1];
+        ASSERT_EQ(p.dialogs.boxes.size(), 1u);
+        EXPECT_EQ(p.dialogs.boxes[0].kind, BoxKind::Error);
+        EXPECT_EQ(p.dialogs.boxes[0].title, "Vytváření dbf souborů");
+        EXPECT_EQ("Chyba TDataModule.Create: " + p.dialogs.boxes[0].text, messages[1]);
+        // The state reached stays: the tables before the damaged one are open, the program goes on.
+        EXPECT_TRUE(dm.DBVraceneObaly.isOpen());
+        EXPECT_FALSE(dm.DBOperace.isOpen());
+        dm.ZapisDoLogu("dal");
+        EXPECT_EQ(p.logMessages().back(), "dal");
+    }
+}
+
+TEST(TDataModule1, ThePasswordNeverReachesTheLog) {
+    Program p;
+    p.dir.write("Rozpisky.ini", "[Connect]\r\nFirma=Abc\r\nIDRidice=r7\r\nUzivatel=ridic\r\nHeslo=TajneHeslo42\r\n");
+    p.dir.write("Rozpisky.cfg", "<Konfigurace><Jmeno>TajneHeslo42</Jmeno"); // malformed: the step fails
+    TDataModule1& dm = p.start();
+    EXPECT_EQ(dm.Pripojeni.Heslo, "TajneHeslo42");
+    ASSERT_EQ(p.dialogs.boxes.size(), 1u);
+    dm.ZapisDoLogu("Prihlaseni odmitnuto: uzivatel ridic, heslo TajneHeslo42");
+    dm.Pripojeni.Heslo = "JineHeslo";
+    dm.ZapisDoLogu("Nove heslo JineHeslo");
+    const std::string log = TempDir::read(p.dir.file("Rozpisky.Log"));
+    EXPECT_EQ(log.find("TajneHeslo42"), std::string::npos) << log;
+    EXPECT_EQ(log.find("JineHeslo"), std::string::npos) << log;
+    const auto messages = p.logMessages();
+    EXPECT_TRUE(messages[1].starts_with("Chyba TDataModule.Create: ")) << messages[1];
+    EXPECT_EQ(messages[2], "Prihlaseni odmitnuto: uzivatel ridic, heslo ***");
+    EXPECT_EQ(messages[3], "Nove heslo ***");
+}
+
+TEST(TDataModule1, ConfigurationDecidesIndexAndShortcut) {
+    Program p;
+    p.dir.write("Rozpisky.cfg", "<Konfigurace><SouhrnVracenychObaluPodleIDFirmy>true</SouhrnVracenychObaluPodleIDFirmy>"
+                                "<VytvoritZastupceProgramu>TRUE</VytvoritZastupceProgramu></Konfigurace>");
+    std::filesystem::create_directory(p.dir.file("Desktop"));
+    LocalConfig::NastavitCitacDokladu(p.dir.path(), 4);
+    TDataModule1& dm = p.start();
+    EXPECT_TRUE(p.dialogs.boxes.empty());
+    EXPECT_TRUE(dm.Konfigurace.SouhrnVracenychObaluPodleIDFirmy);
+    EXPECT_EQ(dm.DBVraceneObaly.indexName(), "IDFirmyPoradi"); // the rebuild of the creation, kept by the check
+    dm.VytvoritIndexy();                                       // the main menu's rebuild
+    EXPECT_EQ(dm.DBVraceneObaly.indexName(), "IDFirmyPoradi");
+    EXPECT_EQ(TempDir::read(p.dir.file("Desktop/Rozpisky.lnk")), "24#\"/opt/Rozpisky/Rozpisky\"");
+
+    dm.DBRozpiska.append();
+    dm.DBRozpiska.setInteger("Cislo", 123456);
+    dm.DBRozpiska.post();
+    EXPECT_EQ(dm.NavrhnoutCisloDokladu(), "3456005");
+    dm.Pripojeni.IPAdresa = "10.1.2.3";
+    EXPECT_EQ(dm.IPAdresaServeru(true), "10.1.2.3");
+}
+
+TEST(TDataModule1, TheCalculatorLivesFromStartUpToShutdown) {
+    TempDir dir;
+    ScriptedDialogs dialogs;
+    FormatSettings fs;
+    fs.decimalSeparator = ",";
+    int built = 0;
+    TDataModule1 dm(
+        dir.path(), dialogs, 240, 320,
+        [&](TNumoCalculatorEngine&) -> std::unique_ptr<CalculatorWindow> {
+            ++built;
+            return nullptr;
+        },
+        fs);
+    dm.DataModuleCreate();
+    ASSERT_NE(dm.KalkulackaDialog, nullptr);
+    EXPECT_EQ(dm.KalkulackaDialog->decimalSeparator(), ',');
+    EXPECT_EQ(built, 0); // the window is built at the first run only
+    dm.DataModuleDestroy();
+    EXPECT_EQ(dm.KalkulackaDialog, nullptr);
+}

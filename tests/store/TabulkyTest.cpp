@@ -1,0 +1,370 @@
+// The table set-up over real files: creation, indexes, stale index files, closing all documents, filters.
+#include "store/Tabulky.h"
+#include "store/DocumentFilters.h"
+
+#include "RecordingLog.h"
+#include "ScriptedDialogs.h"
+#include "StoreTestSupport.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+
+using namespace rozpisky;
+using rozpisky::test::byteAt;
+using rozpisky::test::RecordingLog;
+using rozpisky::test::ScriptedDialogs;
+using rozpisky::test::TempDir;
+
+namespace {
+
+struct TableDir {
+    TempDir dir;
+    Konfigurace konfigurace;
+    RecordingLog log;
+    ScriptedDialogs dialogs;
+    Tabulky tabulky{dir.path(), konfigurace, log, dialogs};
+};
+
+int indexRebuildLines(const RecordingLog& log) {
+    return static_cast<int>(std::count_if(log.lines.begin(), log.lines.end(), [](const std::string& l) {
+        return l.starts_with("Vytvareni indexu DBVraceneObaly.IndexName= >");
+    }));
+}
+
+void addDocument(dbf::Table& t, long long poradi, long long idFirmy, KlicDokladu k, bool uzavren) {
+    t.append();
+    t.setInteger("Poradi", poradi);
+    t.setInteger("IDFirmy", idFirmy);
+    t.setInteger("CisloDokl", k.CisloDokl);
+    t.setInteger("Rok", k.Rok);
+    t.setInteger("TypDokladu", k.TypDokladu);
+    t.setInteger("Sklad", k.Sklad);
+    t.setInteger("Prijem", k.Prijem);
+    t.setBoolean("Uzavren", uzavren);
+    t.post();
+}
+
+void addReturned(dbf::Table& t, long long idFirmy, long long poradi, const std::string& kod, KlicDokladu k = {}) {
+    t.append();
+    t.setInteger("IDFirmy", idFirmy);
+    t.setInteger("Poradi", poradi);
+    t.setString("Kod", kod);
+    t.setInteger("CisloDokl", k.CisloDokl);
+    t.setInteger("Rok", k.Rok);
+    t.setInteger("TypDokladu", k.TypDokladu);
+    t.setInteger("Sklad", k.Sklad);
+    t.setInteger("Prijem", k.Prijem);
+    t.post();
+}
+
+// The visible rows in navigation order, each as the given fields joined by "/".
+std::vector<std::string> walk(dbf::Table& t, std::initializer_list<const char*> fields) {
+    std::vector<std::string> rows;
+    for (t.first(); !t.eof() && !t.isEmpty();) {
+        std::string row;
+        for (const char* f : fields)
+            row += (row.empty() ? "" : "/") + t.asString(f);
+        rows.push_back(row);
+        if (!t.next())
+            break;
+    }
+    return rows;
+}
+
+} // namespace
+
+TEST(Tabulky, EveryCreatedFileReadsBackInStandardReaders) {
+    TableDir s;
+    if (!rozpisky::test::haveDbfread(s.dir.path()))
+        GTEST_SKIP() << "python3-dbfread is not available";
+    s.tabulky.VytvoritDbfSoubory(false);
+    const std::string program = "import sys, dbfread\n"
+                                "t = dbfread.DBF(sys.argv[1], load=False)\n"
+                                "for f in t.fields:\n"
+                                "    print(f.name, f.type, f.length, f.decimal_count)\n";
+    for (const TableSchema& schema : tableSchemas()) {
+        SCOPED_TRACE(schema.name);
+        const auto file = s.dir.file(schema.fileName);
+        std::ostringstream expected;
+        for (const dbf::FieldDef& f : schema.fields)
+            expected << f.name << ' ' << static_cast<char>(f.type) << ' ' << f.width << ' ' << f.decimals << '\n';
+        EXPECT_EQ(rozpisky::test::runPython(s.dir.path(), program, file.string()), expected.str());
+        EXPECT_EQ(byteAt(file, 29), 0);
+        EXPECT_EQ(byteAt(file, 28), 0);
+        EXPECT_TRUE(s.tabulky.tabulka(schema.id).isOpen());
+    }
+    EXPECT_EQ(tableSchema(TableId::DBDoklad).fields.size(), 66u);
+    EXPECT_EQ(rozpisky::test::runPython(s.dir.path(),
+                                        "import sys, dbfread\n"
+                                        "t = dbfread.DBF(sys.argv[1], load=False)\n"
+                                        "print(len(t.fields), [(f.type, f.length, f.decimal_count) for f in t.fields "
+                                        "if f.name == 'DatTisku'])\n",
+                                        s.dir.file("DBDoklad.dbf").string()),
+              "66 [('N', 16, 10)]\n");
+
+    // A print template with a memo text, written through the shared table and read by dbfread.
+    dbf::Table& formulare = s.tabulky.DBFormulare;
+    formulare.append();
+    formulare.setString("ID", "Faktura");
+    formulare.setString("Formular", "Radek 1\nŘádek 2 " + std::string(700, 'x'));
+    formulare.setInteger("Priznaky", 3);
+    formulare.post();
+    EXPECT_EQ(rozpisky::test::runPython(s.dir.path(),
+                                        "import sys, dbfread\n"
+                                        "for r in dbfread.DBF(sys.argv[1], encoding='utf-8'):\n"
+                                        "    print(r['ID'], r['Priznaky'], repr(r['Formular']))\n",
+                                        s.dir.file("DBFormulare.dbf").string()),
+              "Faktura 3 'Radek 1\\nŘádek 2 " + std::string(700, 'x') + "'\n");
+}
+
+TEST(Tabulky, StartWithAllFilesPresentRecreatesNothing) {
+    TempDir dir;
+    Konfigurace k;
+    RecordingLog log;
+    ScriptedDialogs dialogs;
+    {
+        Tabulky first(dir.path(), k, log, dialogs);
+        first.VytvoritDbfSoubory(false); // first run: every file created, DBVraceneObaly among them
+        EXPECT_EQ(first.pocetObnovIndexu(), 1);
+        first.DBRozpiska.append();
+        first.DBRozpiska.setInteger("Cislo", 123456);
+        first.DBRozpiska.post();
+        addReturned(first.DBVraceneObaly, 1, 1, "PREP");
+    }
+    log.lines.clear();
+
+    {
+        Tabulky again(dir.path(), k, log, dialogs);
+        again.VytvoritDbfSoubory(false);
+        EXPECT_EQ(again.pocetObnovIndexu(), 0);
+        EXPECT_EQ(indexRebuildLines(log), 0);
+        for (const TableSchema& schema : tableSchemas())
+            EXPECT_TRUE(again.tabulka(schema.id).isOpen()) << schema.name;
+        EXPECT_EQ(again.DBRozpiska.asInteger("Cislo"), 123456);
+        EXPECT_EQ(again.DBVraceneObaly.recordCount(), 1);
+        again.VytvoritIndexy(); // the main menu's rebuild
+        EXPECT_EQ(indexRebuildLines(log), 1);
+    }
+
+    // Only the returned-packaging file missing: created, and the indexes rebuilt by the creation.
+    std::filesystem::remove(dir.file("DBVraceneObaly.dbf"));
+    log.lines.clear();
+    Tabulky third(dir.path(), k, log, dialogs);
+    third.VytvoritDbfSoubory(false);
+    EXPECT_EQ(indexRebuildLines(log), 1);
+    EXPECT_EQ(third.DBVraceneObaly.recordCount(), 0);
+    EXPECT_EQ(third.DBRozpiska.asInteger("Cislo"), 123456); // the others kept
+    third.VytvoritIndexy();
+    EXPECT_EQ(indexRebuildLines(log), 2);
+    EXPECT_EQ(third.DBDoklad.indexName(), "Poradi");
+
+    // Re-creating empties every table and leaves the indexes rebuilt.
+    third.VytvoritDbfSoubory(true);
+    EXPECT_EQ(third.DBRozpiska.recordCount(), 0);
+    EXPECT_EQ(indexRebuildLines(log), 3);
+    EXPECT_EQ(third.DBObaly.indexName(), "Kod");
+    EXPECT_TRUE(third.DBObaly.exclusive());
+    EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+TEST(Tabulky, IndexOrdersFollowTheOptionAndStayCurrent) {
+    struct Case {
+        bool podleFirmy;
+        const char* indexName;
+        std::vector<std::string> order;     // IDFirmy/Poradi/Kod
+        std::vector<std::string> afterEdit; // the first row's Poradi set to 99
+    };
+    const Case cases[] = {
+        {true,
+         "IDFirmyPoradi",
+         {"1/2/A", "1/10/A", "1/10/B", "2/1/Z", "2/3/C", "12/1/A"},
+         {"1/10/A", "1/10/B", "1/99/A", "2/1/Z", "2/3/C", "12/1/A"}},
+        {false,
+         "Poradi",
+         {"12/1/A", "2/1/Z", "1/2/A", "2/3/C", "1/10/A", "1/10/B"},
+         {"2/1/Z", "1/2/A", "2/3/C", "1/10/A", "1/10/B", "12/99/A"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.indexName);
+        TableDir s;
+        s.konfigurace.SouhrnVracenychObaluPodleIDFirmy = c.podleFirmy;
+        s.tabulky.VytvoritDbfSoubory(false);
+        dbf::Table& v = s.tabulky.DBVraceneObaly;
+        addReturned(v, 2, 3, "C");
+        addReturned(v, 1, 10, "B");
+        addReturned(v, 12, 1, "A");
+        addReturned(v, 1, 2, "A");
+        addReturned(v, 2, 1, "Z");
+        s.tabulky.VytvoritIndexy();
+        EXPECT_TRUE(s.log.contains(std::string("Vytvareni indexu DBVraceneObaly.IndexName= >") + c.indexName + "<"));
+        EXPECT_EQ(v.indexName(), c.indexName);
+        addReturned(v, 1, 10, "A"); // appended after the rebuild
+        EXPECT_EQ(walk(v, {"IDFirmy", "Poradi", "Kod"}), c.order);
+        // An edit moves the row to its new place.
+        v.first();
+        v.edit();
+        v.setInteger("Poradi", 99);
+        v.post();
+        EXPECT_EQ(walk(v, {"IDFirmy", "Poradi", "Kod"}), c.afterEdit);
+    }
+
+    TableDir s;
+    s.tabulky.VytvoritDbfSoubory(false);
+    for (long long poradi : {30, 4, 12})
+        addDocument(s.tabulky.DBDoklad, poradi, 1, {}, false);
+    auto& obaly = s.tabulky.DBObaly;
+    for (const char* kod : {"KEG50", "BAG", "CRATE"}) {
+        obaly.append();
+        obaly.setString("Kod", kod);
+        obaly.post();
+    }
+    auto& operace = s.tabulky.DBOperace;
+    for (auto [doklad, poradi] : {std::pair{12, 2}, {4, 7}, {12, 1}, {100, 1}}) {
+        operace.append();
+        operace.setInteger("GUIDDOKLAD", doklad);
+        operace.setInteger("Poradi", poradi);
+        operace.post();
+    }
+    s.tabulky.VytvoritIndexy();
+    EXPECT_EQ(walk(s.tabulky.DBDoklad, {"Poradi"}), (std::vector<std::string>{"4", "12", "30"}));
+    EXPECT_EQ(walk(obaly, {"Kod"}), (std::vector<std::string>{"BAG", "CRATE", "KEG50"}));
+    EXPECT_EQ(walk(operace, {"GUIDDOKLAD", "Poradi"}), (std::vector<std::string>{"4/7", "12/1", "12/2", "100/1"}));
+    EXPECT_EQ(operace.indexName(), "Doklad");
+    EXPECT_TRUE(obaly.exclusive());
+    EXPECT_EQ(s.tabulky.DBDoklad.indexNames().size(), 2u);
+}
+
+TEST(Tabulky, StaleIndexFilesAreDeletedWithTheFlagCleared) {
+    TableDir s;
+    s.tabulky.VytvoritDbfSoubory(false);
+    s.tabulky.DBDoklad.close();
+    dbf::TableFile::patchByte(s.dir.file("DBDoklad.dbf").string(), 28, 1); // as an index-keeping program leaves it
+    s.dir.write("DBDoklad.mdx", "stale index of an earlier run");
+    s.tabulky.SmazatIndexovySoubor("DBDoklad.dbf");
+    EXPECT_EQ(byteAt(s.dir.file("DBDoklad.dbf"), 28), 0);
+    EXPECT_FALSE(std::filesystem::exists(s.dir.file("DBDoklad.mdx")));
+    s.tabulky.SmazatIndexovySoubor("DBDoklad.dbf"); // nothing to delete: no error
+
+    // The rebuild deletes the stale index files of the four indexed tables and writes none.
+    s.tabulky.DBDoklad.open();
+    for (const char* name : {"DBDoklad", "DBVraceneObaly", "DBObaly", "DBOperace"})
+        s.dir.write(std::string(name) + ".mdx", "stale");
+    s.dir.write("DBAdresy.mdx", "not ours to touch");
+    s.tabulky.VytvoritIndexy();
+    for (const char* name : {"DBDoklad", "DBVraceneObaly", "DBObaly", "DBOperace"}) {
+        EXPECT_FALSE(std::filesystem::exists(s.dir.file(std::string(name) + ".mdx"))) << name;
+        EXPECT_EQ(byteAt(s.dir.file(std::string(name) + ".dbf"), 28), 0) << name;
+    }
+    EXPECT_TRUE(std::filesystem::exists(s.dir.file("DBAdresy.mdx")));
+    EXPECT_TRUE(s.dialogs.boxes.empty());
+}
+
+TEST(Tabulky, AnIndexRebuildErrorIsLoggedAndShownAndTheProgramGoesOn) {
+    TableDir s;
+    s.tabulky.VytvoritDbfSoubory(false);
+    s.tabulky.DBDoklad.close();
+    s.dir.write("DBDoklad.dbf", std::string(100, 'x'));
+    s.tabulky.VytvoritIndexy();
+    ASSERT_FALSE(s.log.lines.empty());
+    const std::string line = s.log.lines.back();
+    EXPECT_TRUE(line.starts_with("Chyba TDataModule.VytvoritIndexy: ")) << line;
+    ASSERT_EQ(s.dialogs.boxes.size(), 1u);
+    EXPECT_EQ(s.dialogs.boxes[0].kind, BoxKind::Warning);
+    EXPECT_EQ(s.dialogs.boxes[0].title, "Obnova indexů");
+    EXPECT_EQ(s.dialogs.boxes[0].text, "Při obnově indexů došlo k chybě: " +
+                                           line.substr(std::string("Chyba TDataModule.VytvoritIndexy: ").size()) +
+                                           "\r\nProgram nebude pracovat správně.\r\nPři novém načtení rozpisky by "
+                                           "se chyba měla opravit.");
+    EXPECT_EQ(indexRebuildLines(s.log), 1); // only from the first creation: the rebuild stopped at DBDoklad
+}
+
+TEST(Tabulky, ClosingAllDocumentsKeepsThePosition) {
+    TableDir s;
+    s.tabulky.VytvoritDbfSoubory(false);
+    dbf::Table& d = s.tabulky.DBDoklad;
+    EXPECT_TRUE(s.tabulky.VsechnyDokladyUzavreny()); // empty table
+    s.tabulky.UzavritVsechnyDoklady();
+    EXPECT_EQ(d.physicalCount(), 0);
+
+    addDocument(d, 1, 1, {1}, true);
+    addDocument(d, 2, 1, {2}, false);
+    addDocument(d, 3, 1, {3}, false);
+    addDocument(d, 4, 1, {4}, true);
+    d.first();
+    d.next();
+    d.next(); // on the third document
+    EXPECT_FALSE(s.tabulky.VsechnyDokladyUzavreny());
+    EXPECT_EQ(d.asInteger("Poradi"), 3);
+    s.tabulky.UzavritVsechnyDoklady();
+    EXPECT_EQ(d.asInteger("Poradi"), 3);
+    EXPECT_TRUE(s.tabulky.VsechnyDokladyUzavreny());
+    EXPECT_EQ(d.asInteger("Poradi"), 3);
+    EXPECT_EQ(walk(d, {"Uzavren"}), (std::vector<std::string>{"T", "T", "T", "T"}));
+
+    // The closing reached the file.
+    dbf::Table reread(s.dir.file("DBDoklad.dbf").string());
+    s.tabulky.DBDoklad.close();
+    reread.open();
+    EXPECT_EQ(walk(reread, {"Uzavren"}), (std::vector<std::string>{"T", "T", "T", "T"}));
+}
+
+TEST(DocumentFilters, TextsAreFixed) {
+    EXPECT_EQ(FiltrDokladu(KlicDokladu{1234, 2015, 1, 2, 0}),
+              "(CisloDokl = 1234) and (Rok = 2015) and (TypDokladu = 1) and (Sklad = 2) and (Prijem = 0)");
+    EXPECT_EQ(FiltrAdresy(77), "ID = 77");
+    EXPECT_EQ(FiltrObalKonta(1500000), "AdresaID = 1500000");
+    EXPECT_EQ(FiltrObalKontaKod(5, "KEG 50"), "(AdresaID = 5) and (Kod = \"KEG 50\")");
+    EXPECT_EQ(FiltrOperaci(12), "GUIDDOKLAD =12");
+}
+
+TEST(DocumentFilters, TheDocumentKeySelectsExactlyOneDocumentsRows) {
+    TableDir s;
+    s.tabulky.VytvoritDbfSoubory(false);
+    const KlicDokladu chosen{1234, 2015, 1, 2, 0};
+    // Documents that differ from the chosen one in a single key field each.
+    const KlicDokladu others[] = {{1235, 2015, 1, 2, 0},
+                                  {1234, 2014, 1, 2, 0},
+                                  {1234, 2015, 2, 2, 0},
+                                  {1234, 2015, 1, 3, 0},
+                                  {1234, 2015, 1, 2, 1}};
+    dbf::Table& rows = s.tabulky.DBVraceneObaly;
+    int poradi = 0;
+    for (const KlicDokladu& k : others)
+        addReturned(rows, 1, ++poradi, "X", k);
+    addReturned(rows, 1, ++poradi, "MINE1", chosen);
+    addReturned(rows, 1, ++poradi, "MINE2", chosen);
+    addDocument(s.tabulky.DBDoklad, 1, 1, others[4], false);
+    addDocument(s.tabulky.DBDoklad, 2, 1, chosen, false);
+
+    s.tabulky.DBDoklad.last();
+    NastavitFiltrDokladu(rows, s.tabulky.DBDoklad);
+    EXPECT_TRUE(rows.filtered());
+    EXPECT_EQ(walk(rows, {"Kod"}), (std::vector<std::string>{"MINE1", "MINE2"}));
+    EXPECT_EQ(rows.recordCount(), 2);
+
+    // The filter on the address, account and line tables compiles and selects.
+    auto& dph = s.tabulky.DBDoklDPH;
+    NastavitFiltrDokladu(dph, s.tabulky.DBDoklad);
+    EXPECT_EQ(dph.recordCount(), 0);
+    auto& konto = s.tabulky.DBObalKonto;
+    for (auto [adresa, kod] : {std::pair{5, "A"}, {5, "B"}, {6, "A"}}) {
+        konto.append();
+        konto.setInteger("AdresaID", adresa);
+        konto.setString("Kod", kod);
+        konto.post();
+    }
+    konto.setFilter(FiltrObalKontaKod(5, "B"));
+    konto.setFiltered(true);
+    EXPECT_EQ(walk(konto, {"AdresaID", "Kod"}), (std::vector<std::string>{"5/B"}));
+    konto.setFilter(FiltrObalKonta(5));
+    EXPECT_EQ(konto.recordCount(), 2);
+    s.tabulky.DBOperace.setFilter(FiltrOperaci(2));
+    s.tabulky.DBOperace.setFiltered(true);
+    s.tabulky.DBAdresy.setFilter(FiltrAdresy(5));
+    s.tabulky.DBAdresy.setFiltered(true);
+    EXPECT_EQ(s.tabulky.DBOperace.recordCount(), 0);
+    EXPECT_EQ(s.tabulky.DBAdresy.recordCount(), 0);
+}

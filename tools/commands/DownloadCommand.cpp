@@ -2,31 +2,25 @@
 // imports it, as the route-sheet download form does.
 #include "ToolCommand.h"
 
-#include "platform/FileRegistry.h"
-#include "platform/FormatSettings.h"
-#include "shell/EventLog.h"
-#include "store/config/ConfigReader.h"
-#include "store/config/LocalConfig.h"
-#include "store/config/Predvolby.h"
-#include "transfer/DirectoryTableStore.h"
+#include "shell/TDataModule1.h"
+#include "transfer/DataModuleTableStore.h"
 #include "transfer/RouteSheetDownload.h"
 
 namespace rozpisky::tool {
 
 namespace {
 
-// Event-log lines go to Rozpisky.Log and to stderr.
+// Event-log lines go to the data module's log (which masks the password) and to stderr.
 class ToolLog : public LogSink {
 public:
-    ToolLog(const std::filesystem::path& dir, std::ostream& err) : log_(dir, programFormatSettings()), err_(err) {}
+    ToolLog(LogSink& log, std::ostream& err) : log_(log), err_(err) {}
     void ZapisDoLogu(const std::string& message) override {
         log_.ZapisDoLogu(message);
         err_ << message << '\n';
     }
-    void addSecret(const std::string& secret) { log_.addSecret(secret); }
 
 private:
-    EventLog log_;
+    LogSink& log_;
     std::ostream& err_;
 };
 
@@ -45,28 +39,13 @@ int runDownload(ToolContext& context, const std::vector<std::string>& args) {
         context.err << "usage: rozpisky-tool download NUMBER\n";
         return kExitUsage;
     }
-    const std::filesystem::path& dir = context.programDir;
-    programFormatSettings().shortDateFormat = "dd/mm/yy";
-    programFormatSettings().dateSeparator = "/";
-
-    // The connection and options as the start-up builds them.
-    const TPredvolby predvolby = Predvolby::NaplnitPredvolby(dir);
-    RouteSheetDownloadSettings settings;
-    LocalConfig::NactiIni(dir, predvolby, settings.Pripojeni);
-    Konfigurace k;
-    FileRegistry registry(dir);
-    ConfigReader(k, registry, programFormatSettings(), settings.Pripojeni.IDRidice).NactiKonfiguraci(dir);
-    settings.KodovanyLogin = k.KodovanyLogin;
-    settings.PoNacteniSmazatRozpisku = k.PoNacteniSmazatRozpisku;
-    settings.pauseAfterSuccess = std::chrono::milliseconds(0);
-
-    ToolLog log(dir, context.err);
-    if (!settings.Pripojeni.Heslo.empty())
-        log.addSecret(settings.Pripojeni.Heslo);
+    TDataModule1& dm = *context.dataModule;
+    DataModuleTableStore store(dm);
+    ToolLog log(dm, context.err);
     StatusView view(context.err);
-    DirectoryTableStore store(dir, context.dialogs, log);
-    store.VytvoritDbfSoubory(false);
-    store.VytvoritIndexy();
+    RouteSheetDownloadSettings settings = DataModuleTableStore::nastaveniStazeni(dm);
+    settings.ZobrazitSWKBD = false;
+    settings.pauseAfterSuccess = std::chrono::milliseconds(0);
     RouteSheetDownload download(store, view, context.dialogs, log, settings);
     return download.Button1Click(args[0]) ? kExitOk : kExitFailed;
 }
@@ -75,7 +54,7 @@ const ToolCommandRegistrar registrar({
     "download",
     "download NUMBER      download route sheet NUMBER from the configured server and import it",
     &runDownload,
-    false,
+    true,
 });
 
 } // namespace

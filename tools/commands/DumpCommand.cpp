@@ -2,11 +2,9 @@
 #include "ToolCommand.h"
 
 #include "platform/NumberText.h"
+#include "shell/TDataModule1.h"
 #include "store/TableSchemas.h"
 #include "store/dbf/Value.h"
-#include "transfer/DirectoryTableStore.h"
-
-#include <stdexcept>
 
 namespace rozpisky::tool {
 
@@ -58,14 +56,8 @@ int runDump(ToolContext& context, const std::vector<std::string>& args) {
         context.err << "rozpisky-tool: no table named '" << args[0] << "'\n";
         return kExitUsage;
     }
-    if (!std::filesystem::exists(context.programDir / schema->fileName))
-        throw std::runtime_error("the table file " + (context.programDir / schema->fileName).string() + " does not exist");
-
-    NullLog log;
-    DirectoryTableStore store(context.programDir, context.dialogs, log);
-    dbf::Table& t = store.table(schema->id);
-    t.open();
-    store.VytvoritIndexy(); // the order the application shows after start-up
+    // After the start-up the table is open with the current index of the index rebuild.
+    dbf::Table& t = context.dataModule->tabulky().tabulka(schema->id);
     const auto& fields = t.fields();
     for (std::size_t i = 0; i < fields.size(); ++i)
         context.out << (i ? "," : "") << csv(fields[i].name);
@@ -82,7 +74,7 @@ const ToolCommandRegistrar registrar({
     "dump",
     "dump TABLE           write a table (e.g. DBDoklad) as CSV: field names, then one line per record",
     &runDump,
-    false,
+    true,
 });
 
 } // namespace

@@ -1,10 +1,9 @@
-// rozpisky-tool import FILE: imports a route-sheet file into the tables of the program directory, as the
-// download does with the content it received.
+// rozpisky-tool import FILE: imports a route-sheet file into the data module's tables, as the download does
+// with the content it received.
 #include "ToolCommand.h"
 
-#include "platform/FormatSettings.h"
-#include "shell/EventLog.h"
-#include "transfer/DirectoryTableStore.h"
+#include "shell/TDataModule1.h"
+#include "transfer/DataModuleTableStore.h"
 #include "transfer/RouteSheetDownload.h"
 
 #include <fstream>
@@ -15,17 +14,17 @@ namespace rozpisky::tool {
 
 namespace {
 
-// Event-log lines go to Rozpisky.Log and to stderr.
+// Event-log lines go to the data module's log and to stderr.
 class ToolLog : public LogSink {
 public:
-    ToolLog(const std::filesystem::path& dir, std::ostream& err) : log_(dir, programFormatSettings()), err_(err) {}
+    ToolLog(LogSink& log, std::ostream& err) : log_(log), err_(err) {}
     void ZapisDoLogu(const std::string& message) override {
         log_.ZapisDoLogu(message);
         err_ << message << '\n';
     }
 
 private:
-    EventLog log_;
+    LogSink& log_;
     std::ostream& err_;
 };
 
@@ -50,15 +49,12 @@ int runImport(ToolContext& context, const std::vector<std::string>& args) {
     std::ostringstream bytes;
     bytes << in.rdbuf();
 
-    // The application's date format of route-sheet values.
-    programFormatSettings().shortDateFormat = "dd/mm/yy";
-    programFormatSettings().dateSeparator = "/";
-    ToolLog log(context.programDir, context.err);
+    TDataModule1& dm = *context.dataModule;
+    DataModuleTableStore store(dm);
+    ToolLog log(dm, context.err);
     StatusView view(context.err);
-    DirectoryTableStore store(context.programDir, context.dialogs, log);
-    store.VytvoritDbfSoubory(false);
-    store.VytvoritIndexy();
-    RouteSheetDownloadSettings settings;
+    RouteSheetDownloadSettings settings = DataModuleTableStore::nastaveniStazeni(dm);
+    settings.ZobrazitSWKBD = false;
     settings.pauseAfterSuccess = std::chrono::milliseconds(0);
     RouteSheetDownload download(store, view, context.dialogs, log, settings);
     return download.importovat(bytes.str()) ? kExitOk : kExitFailed;
@@ -68,7 +64,7 @@ const ToolCommandRegistrar registrar({
     "import",
     "import FILE          import a route-sheet XML file into the tables (the previous ones go to Archiv/)",
     &runImport,
-    false,
+    true,
 });
 
 } // namespace

@@ -1,9 +1,13 @@
 // rozpisky-tool import and dump over a program directory: the import's exit status and the CSV the dump
 // writes (field names, general numbers with ".", ISO dates, T/F, quoting).
+#include "RouteSheetGenerator.h"
 #include "TempDir.h"
+#include "TestServer.h"
+#include "store/config/LocalConfig.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <sys/wait.h>
@@ -57,6 +61,27 @@ TEST(ToolCommands, ImportThenDumpAsCsv) {
 
     EXPECT_EQ(tool(d + "dump NoSuchTable").status, 2);
     EXPECT_EQ(tool(d + "import '" + dir.file("missing.xml").string() + "'").status, 1);
+}
+
+TEST(ToolCommands, DownloadFromTheConfiguredServer) {
+    test::TempDir dir;
+    test::TestServer server;
+    sample::RouteSheetSpec spec;
+    spec.number = 4321;
+    spec.documents = 4;
+    server.offer("Rozpiska4321", sample::generateRouteSheet(spec));
+    LocalConfig::ZapsatPripojeni(dir.path(), server.connectInfo());
+    const std::string d = "--dir '" + dir.path().string() + "' ";
+
+    EXPECT_EQ(tool(d + "download 4322").status, 1); // no such route sheet: nothing received
+    ASSERT_EQ(tool(d + "download 4321").status, 0);
+    const ToolRun rozpiska = tool(d + "dump DBRozpiska");
+    EXPECT_EQ(rozpiska.out.substr(rozpiska.out.find('\n') + 1, 5), "4321,");
+    const ToolRun doklady = tool(d + "dump DBDoklad");
+    EXPECT_EQ(std::count(doklady.out.begin(), doklady.out.end(), '\n'), 5);
+    const std::string log = test::TempDir::read(dir.file("Rozpisky.Log"));
+    EXPECT_NE(log.find("Nacitani rozpisky 4321"), std::string::npos);
+    EXPECT_EQ(log.find(server.connectInfo().Heslo), std::string::npos); // the password never reaches the log
 }
 
 } // namespace

@@ -71,8 +71,8 @@ void BM_ImportRouteSheet(benchmark::State& state) {
     state.counters["documents"] = documents;
     state.counters["xml_MB"] = static_cast<double>(xml.size()) / (1024.0 * 1024.0);
     state.counters["peak_rss_MB"] = peakMegabytes();
-    state.counters["docs_per_s"] = benchmark::Counter(static_cast<double>(documents) * state.iterations(),
-                                                      benchmark::Counter::kIsRate);
+    state.counters["docs_per_s"] =
+        benchmark::Counter(static_cast<double>(documents) * state.iterations(), benchmark::Counter::kIsRate);
 }
 
 BENCHMARK(BM_ImportRouteSheet)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -98,13 +98,13 @@ void DirectoryTableStore::KontrolaSouboru(TableId id) {
     const std::uint16_t headerLength = static_cast<std::uint16_t>(h[8] | h[9] << 8);
     const std::uint16_t recordLength = static_cast<std::uint16_t>(h[10] | h[11] << 8);
     const auto size = static_cast<std::int64_t>(std::filesystem::file_size(file));
-    const std::int64_t difference =
-        size - (static_cast<std::int64_t>(recordLength) * count + headerLength) - 1;
+    const std::int64_t difference = size - (static_cast<std::int64_t>(recordLength) * count + headerLength) - 1;
     if (difference > 1 || difference < -1) {
         log_.ZapisDoLogu("Hlavicka souboru " + file + " a jeho velikost nesouhlasi o " + std::to_string(difference) +
                          "bytu. Soubor je POSKOZEN! Obsahuje " + std::to_string(count) + " zaznamu.");
-        dialogs_.error("Kontrola velikosti souboru", "Chybná velikost souboru " + file +
-                                                         ". \r\nSoubor je POŠKOZEN!\r\nProgram se pokusi o opravu hlavicky.");
+        dialogs_.error("Kontrola velikosti souboru",
+                       "Chybná velikost souboru " + file +
+                           ". \r\nSoubor je POŠKOZEN!\r\nProgram se pokusi o opravu hlavicky.");
         t.setExclusive(true);
         t.open();
         t.pack();

@@ -86,8 +86,7 @@ void RouteSheetField::NastavPole(dbf::Table& table, std::string_view fieldName, 
         }
         table.setString(name, text);
         return;
-    case dbf::FieldType::Character:
-    {
+    case dbf::FieldType::Character: {
         table.setString(name, text);
         // The mend applies to the value as stored: the cut one, or the whole text when it fitted.
         const std::string stored =

@@ -120,8 +120,8 @@ void RouteSheetImport::ZpracujRozpisku(std::string_view content) {
     pugi::xml_document doc;
     const pugi::xml_parse_result parsed = doc.load_buffer(content.data(), content.size(), pugi::parse_default);
     if (!parsed)
-        throw std::runtime_error(std::string("Rozpiska není platný XML dokument: ") + parsed.description() +
-                                 " (bajt " + std::to_string(parsed.offset) + ")");
+        throw std::runtime_error(std::string("Rozpiska není platný XML dokument: ") + parsed.description() + " (bajt " +
+                                 std::to_string(parsed.offset) + ")");
     const pugi::xml_node root = doc.document_element();
 
     if (options_.trialRun) {

@@ -1,12 +1,12 @@
 // Button1Click against the real server and scripted peers: every message and log line of a failed download,
 // a generated route sheet end to end, incomplete or damaged content, and the question before unsent results
 // are replaced.
+#include "transfer/RouteSheetDownload.h"
 #include "ImportFixture.h"
 #include "RouteSheetGenerator.h"
 #include "ScriptedPeer.h"
 #include "TestServer.h"
 #include "store/config/LocalConfig.h"
-#include "transfer/RouteSheetDownload.h"
 
 #include <filesystem>
 #include <map>
@@ -118,9 +118,9 @@ TEST_F(DownloadTest, NoSuchRouteSheetOnTheServer) {
     EXPECT_FALSE(stahni(settings(server.connectInfo())));
     EXPECT_TRUE(dialogs.boxes.empty());
     EXPECT_EQ(log.lines, (std::vector<std::string>{kStart, "Zadna data se nenacetla."}));
-    EXPECT_EQ(view.statuses, (std::vector<std::string>{"Zahájeno připojování k serveru.",
-                                                       "Odeslán požadavek k načtení rozpisky.",
-                                                       "Žádná data se nenačetla!!!"}));
+    EXPECT_EQ(view.statuses,
+              (std::vector<std::string>{"Zahájeno připojování k serveru.", "Odeslán požadavek k načtení rozpisky.",
+                                        "Žádná data se nenačetla!!!"}));
     nicNeprislo();
 }
 
@@ -160,11 +160,11 @@ TEST_F(DownloadTest, IncompleteRouteSheetIsAnErrorAndKeepsThePreviousOne) {
         EXPECT_FALSE(stahni(settings(peer.connectInfo())));
     }
     const std::string error = "rozpiska nepřišla celá, přijato 100 z " + std::to_string(xml.size()) + " bajtů";
-    EXPECT_EQ(dialogs.boxes, (std::vector<RecordedBox>{{BoxKind::Warning, "Načtení dat",
-                                                        "Chyba: " + error + " při Načítání rozpisky."}}));
-    EXPECT_EQ(log.lines, (std::vector<std::string>{"Nacitani rozpisky 77"s + RouteSheetDownload::kLogSuffix,
-                                                   "Chyba TNactiozpForm.Button1Click 1: " + error,
-                                                   "Zadna data se nenacetla."}));
+    EXPECT_EQ(dialogs.boxes, (std::vector<RecordedBox>{
+                                 {BoxKind::Warning, "Načtení dat", "Chyba: " + error + " při Načítání rozpisky."}}));
+    EXPECT_EQ(log.lines,
+              (std::vector<std::string>{"Nacitani rozpisky 77"s + RouteSheetDownload::kLogSuffix,
+                                        "Chyba TNactiozpForm.Button1Click 1: " + error, "Zadna data se nenacetla."}));
     EXPECT_EQ(view.statuses.end()[-2], "Při načítání rozpisky došlo k chybě.");
     EXPECT_FALSE(view.progressVisible);
     nicNeprislo();
@@ -205,10 +205,10 @@ TEST_F(DownloadTest, GeneratedRouteSheetEndToEnd) {
     EXPECT_FALSE(table(TableId::DBVraceneObaly).isEmpty());
 
     EXPECT_TRUE(dialogs.boxes.empty());
-    EXPECT_EQ(view.statuses, (std::vector<std::string>{"Zahájeno připojování k serveru.",
-                                                       "Odeslán požadavek k načtení rozpisky.", "Načítání rozpisky.",
-                                                       "Zpracování rozpisky.", "Příprava databáze vrácených obalů.",
-                                                       "Hotovo rozpiska byla načtena"}));
+    EXPECT_EQ(view.statuses,
+              (std::vector<std::string>{"Zahájeno připojování k serveru.", "Odeslán požadavek k načtení rozpisky.",
+                                        "Načítání rozpisky.", "Zpracování rozpisky.",
+                                        "Příprava databáze vrácených obalů.", "Hotovo rozpiska byla načtena"}));
     EXPECT_EQ(view.menuClosed, 1);
     EXPECT_EQ(view.listOpened, 1);
     EXPECT_FALSE(view.startEnabled);
@@ -266,8 +266,8 @@ TEST_F(DownloadTest, UnsentResultsAreReplacedOnlyWhenTheDriverAgrees) {
     ASSERT_EQ(dialogs.questions.size(), 1u);
     EXPECT_EQ(dialogs.questions[0].title, "Načítání dat");
     EXPECT_TRUE(dialogs.questions[0].text.starts_with("Výsledky předchozí rozpisky nebyly odeslány."));
-    EXPECT_EQ(log.lines, (std::vector<std::string>{kStart,
-                                                   "Nacitani zruseno, vysledky predchozi rozpisky nebyly odeslany."}));
+    EXPECT_EQ(log.lines,
+              (std::vector<std::string>{kStart, "Nacitani zruseno, vysledky predchozi rozpisky nebyly odeslany."}));
     EXPECT_EQ(server.log().find("Rozpiska77"), std::string::npos) << server.log();
     predchoziZustala();
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "Archiv"));

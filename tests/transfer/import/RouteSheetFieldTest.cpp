@@ -1,15 +1,15 @@
 // NastavPole by field kind, the zero-date rule, and the mends of text cut to the field width.
+#include "transfer/RouteSheetField.h"
 #include "ImportFixture.h"
 #include "platform/DateTimeNumber.h"
-#include "transfer/RouteSheetField.h"
 
 #include <pugixml.hpp>
 
 namespace rozpisky {
 namespace {
 
-using test::ImportTest;
 using test::applicationFormat;
+using test::ImportTest;
 
 class NastavPoleTest : public ImportTest {
 protected:
@@ -112,8 +112,8 @@ TEST_F(NastavPoleTest, LoneLeadByteAtTheEndIsRemoved) {
 
 TEST(OpravKonecUtf8, RemovesOnlyALeadByteAfterAnAsciiByte) {
     const std::pair<std::string, std::string> cases[] = {
-        {"abc\xC3", "abc"},        {"\xC3", "\xC3"},         {"ab\xC3\xA9", "ab\xC3\xA9"},
-        {"ab", "ab"},              {"", ""},                 {"a\xE2\x82", "a\xE2\x82"},
+        {"abc\xC3", "abc"}, {"\xC3", "\xC3"}, {"ab\xC3\xA9", "ab\xC3\xA9"},
+        {"ab", "ab"},       {"", ""},         {"a\xE2\x82", "a\xE2\x82"},
     };
     for (const auto& [in, out] : cases)
         EXPECT_EQ(RouteSheetField::OpravKonecUtf8(in), out) << in;

@@ -7,8 +7,8 @@
 namespace rozpisky {
 namespace {
 
-using test::ImportTest;
 using test::applicationFormat;
+using test::ImportTest;
 
 // A route sheet from its parts (each the inner XML of its list element; empty = list missing).
 std::string sheet(const std::string& doklady, const std::string& adresy = "", const std::string& obaly = "",
@@ -28,15 +28,16 @@ std::string doklad(const std::string& inner) {
 }
 
 TEST_F(ImportTest, OnlyElementsWithAnAttributeAreFieldsOfARecord) {
-    importuj(sheet(doklad("<Jmeno>Firma</Jmeno><CisloDokl t='N'>1</CisloDokl>") +
-                       doklad("<Jmeno x=''>Firma</Jmeno><CisloDokl t='N'>2</CisloDokl>") +
-                       doklad("<Jmeno>bez atributu</Jmeno>") +
-                       doklad("<TABDPH>" "<R a='1'><Zaklad>1</Zaklad></R></TABDPH>"
-                              "<seznamoperaci t='T'><L><Kod>X</Kod></L></seznamoperaci><CisloDokl t='N'>3</CisloDokl>") +
-                       doklad("<TabDph t='T'><R a='4'><Zaklad>10</Zaklad></R></TabDph>"),
-                   "<A><ID t='N'>5</ID><OBALOVEKONTO x='1'><R><Kod t='C'>K</Kod></R></OBALOVEKONTO></A>"
-                   "<A><ID t='N'>6</ID><obalovekonto><R><Kod t='C'>K</Kod></R></obalovekonto></A>"
-                   "<A><OBALOVEKONTO><R><Kod t='C'>L</Kod></R></OBALOVEKONTO></A>"));
+    importuj(sheet(
+        doklad("<Jmeno>Firma</Jmeno><CisloDokl t='N'>1</CisloDokl>") +
+            doklad("<Jmeno x=''>Firma</Jmeno><CisloDokl t='N'>2</CisloDokl>") + doklad("<Jmeno>bez atributu</Jmeno>") +
+            doklad("<TABDPH>"
+                   "<R a='1'><Zaklad>1</Zaklad></R></TABDPH>"
+                   "<seznamoperaci t='T'><L><Kod>X</Kod></L></seznamoperaci><CisloDokl t='N'>3</CisloDokl>") +
+            doklad("<TabDph t='T'><R a='4'><Zaklad>10</Zaklad></R></TabDph>"),
+        "<A><ID t='N'>5</ID><OBALOVEKONTO x='1'><R><Kod t='C'>K</Kod></R></OBALOVEKONTO></A>"
+        "<A><ID t='N'>6</ID><obalovekonto><R><Kod t='C'>K</Kod></R></obalovekonto></A>"
+        "<A><OBALOVEKONTO><R><Kod t='C'>L</Kod></R></OBALOVEKONTO></A>"));
     EXPECT_EQ(column(TableId::DBDoklad, "Jmeno"), (std::vector<std::string>{"", "Firma", "", ""}));
     EXPECT_EQ(column(TableId::DBDoklad, "CisloDokl"), (std::vector<std::string>{"1", "2", "3", ""}));
     EXPECT_EQ(column(TableId::DBDoklad, "Poradi"), (std::vector<std::string>{"0", "1", "2", "3"}));
@@ -51,19 +52,19 @@ TEST_F(ImportTest, OnlyElementsWithAnAttributeAreFieldsOfARecord) {
 }
 
 TEST_F(ImportTest, DerivedValuesAndNumbering) {
-    importuj(sheet(
-        doklad("<CisloDokl t='N'>100</CisloDokl><Prijem t='N'>1</Prijem><Sklad t='N'>2</Sklad>"
-               "<TypDokladu t='N'>3</TypDokladu><DatOdeslan t='D'>16/03/26</DatOdeslan>"
-               "<ZaokrOld t='N'>0.30</ZaokrOld><Celkem t='N'>100.30</Celkem><Zaplaceno t='N'>50</Zaplaceno>"
-               "<TABDPH t='T'><R p='7'><Procento>21</Procento></R><R><Procento>0</Procento></R>"
-               "<R p='x'><Popis>bez</Popis></R></TABDPH>"
-               "<SEZNAMOPERACI t='T'><L><Kod>A</Kod><PROCENTODPH>21</PROCENTODPH><KodPrepravka>P1</KodPrepravka>"
-               "</L><L><Kod>B</Kod><procentodph>15</procentodph></L></SEZNAMOPERACI>") +
-        doklad("<Poznamka>bez pole</Poznamka>") +
-        doklad("<CisloDokl t='N'>101</CisloDokl><SEZNAMOPERACI t='T'><L><Kod>C</Kod></L></SEZNAMOPERACI>"),
-        "<A><ID t='N'>9</ID><OBALOVEKONTO><R><Kod t='C'>K1</Kod></R><R><Kod t='C'>K2</Kod><MJ t='C'>bal</MJ></R>"
-        "</OBALOVEKONTO></A>",
-        "<T><Kod t='C'>K1</Kod></T><T><Kod>bez pole</Kod></T>"));
+    importuj(
+        sheet(doklad("<CisloDokl t='N'>100</CisloDokl><Prijem t='N'>1</Prijem><Sklad t='N'>2</Sklad>"
+                     "<TypDokladu t='N'>3</TypDokladu><DatOdeslan t='D'>16/03/26</DatOdeslan>"
+                     "<ZaokrOld t='N'>0.30</ZaokrOld><Celkem t='N'>100.30</Celkem><Zaplaceno t='N'>50</Zaplaceno>"
+                     "<TABDPH t='T'><R p='7'><Procento>21</Procento></R><R><Procento>0</Procento></R>"
+                     "<R p='x'><Popis>bez</Popis></R></TABDPH>"
+                     "<SEZNAMOPERACI t='T'><L><Kod>A</Kod><PROCENTODPH>21</PROCENTODPH><KodPrepravka>P1</KodPrepravka>"
+                     "</L><L><Kod>B</Kod><procentodph>15</procentodph></L></SEZNAMOPERACI>") +
+                  doklad("<Poznamka>bez pole</Poznamka>") +
+                  doklad("<CisloDokl t='N'>101</CisloDokl><SEZNAMOPERACI t='T'><L><Kod>C</Kod></L></SEZNAMOPERACI>"),
+              "<A><ID t='N'>9</ID><OBALOVEKONTO><R><Kod t='C'>K1</Kod></R><R><Kod t='C'>K2</Kod><MJ t='C'>bal</MJ></R>"
+              "</OBALOVEKONTO></A>",
+              "<T><Kod t='C'>K1</Kod></T><T><Kod>bez pole</Kod></T>"));
 
     dbf::Table& d = table(TableId::DBDoklad);
     d.first();
@@ -116,21 +117,18 @@ TEST_F(ImportTest, CreditNoteSignsApplyOnceFromTheMomentJeDobropisIsRead) {
         std::vector<std::string> values;
     };
     const Row doklady[] = {
-        {"Celkem", {"-120.60", "120.60", "-120.60"}},
-        {"ZaplSklad", {"-20.00", "20.00", "-20.00"}},
-        {"Zaplaceno", {"20.00", "20.00", "20.00"}},
-        {"Sleva", {"-3.00", "3.00", "-3.00"}},
-        {"Bonus", {"-2.00", "2.00", "-2.00"}},
-        {"ZaokrOld", {"0.40", "0.40", "0.40"}},
+        {"Celkem", {"-120.60", "120.60", "-120.60"}}, {"ZaplSklad", {"-20.00", "20.00", "-20.00"}},
+        {"Zaplaceno", {"20.00", "20.00", "20.00"}},   {"Sleva", {"-3.00", "3.00", "-3.00"}},
+        {"Bonus", {"-2.00", "2.00", "-2.00"}},        {"ZaokrOld", {"0.40", "0.40", "0.40"}},
         {"ZaokrNew", {"0.40", "0.40", "0.40"}},
     };
     for (const Row& r : doklady)
         EXPECT_EQ(column(TableId::DBDoklad, r.field), r.values) << r.field;
     // Only the first zero-rate row gives the rounding back, and a credit note's base is negated once:
     // (10.40 - 0.40) x -1 = -10.00. JeDobropis after TABDPH leaves that document's VAT rows positive.
-    EXPECT_EQ(column(TableId::DBDoklDPH, "Zaklad"),
-              (std::vector<std::string>{"-100.00", "-10.00", "-5.00", "100.00", "10.00", "5.00", "100.00", "10.00",
-                                        "5.00"}));
+    EXPECT_EQ(
+        column(TableId::DBDoklDPH, "Zaklad"),
+        (std::vector<std::string>{"-100.00", "-10.00", "-5.00", "100.00", "10.00", "5.00", "100.00", "10.00", "5.00"}));
     EXPECT_EQ(column(TableId::DBDoklDPH, "Dan"),
               (std::vector<std::string>{"-21.00", "0.00", "0.00", "21.00", "0.00", "0.00", "21.00", "0.00", "0.00"}));
 }
@@ -141,9 +139,9 @@ TEST_F(ImportTest, ReturnedPackagingRowsPerDocumentAndAccountCode) {
         "<R><Kod t='C'>PR</Kod><Nazev t='C'>Přepravka</Nazev><CenaKAR t='N'>80</CenaKAR><ProcDPH t='N'>21</ProcDPH>"
         "<IDDPH t='N'>2</IDDPH><PopisDPH t='C'>Základní</PopisDPH></R>"
         "<R><Kod t='C'>LA</Kod><CenaKAR t='N'>3</CenaKAR></R>"
-        "<R><Kod t='C'>PR</Kod><CenaKAR t='N'>99</CenaKAR></R>"   // the same code again: no second row
-        "<R><Kod t='C'>XX</Kod></R>"                              // no packaging type of that code
-        "<R><Kod t='C'>JI</Kod></R>"                              // only a type of another company
+        "<R><Kod t='C'>PR</Kod><CenaKAR t='N'>99</CenaKAR></R>" // the same code again: no second row
+        "<R><Kod t='C'>XX</Kod></R>"                            // no packaging type of that code
+        "<R><Kod t='C'>JI</Kod></R>"                            // only a type of another company
         "</OBALOVEKONTO></A>"
         "<A><ID t='N'>2</ID><OBALOVEKONTO><R><Kod t='C'>LA</Kod><CenaKAR t='N'>4</CenaKAR></R></OBALOVEKONTO></A>";
     const std::string obaly = "<T><Kod t='C'>LA</Kod><Poradi t='N'>2</Poradi><IDFirmy t='N'>0</IDFirmy></T>"
@@ -159,8 +157,7 @@ TEST_F(ImportTest, ReturnedPackagingRowsPerDocumentAndAccountCode) {
 
     dbf::Table& v = table(TableId::DBVraceneObaly);
     v.setIndex("");
-    EXPECT_EQ(column(TableId::DBVraceneObaly, "CisloDokl"),
-              (std::vector<std::string>{"10", "10", "12", "14", "14"}));
+    EXPECT_EQ(column(TableId::DBVraceneObaly, "CisloDokl"), (std::vector<std::string>{"10", "10", "12", "14", "14"}));
     EXPECT_EQ(column(TableId::DBVraceneObaly, "Kod"), (std::vector<std::string>{"PR", "LA", "LA", "PR", "LA"}));
     EXPECT_EQ(column(TableId::DBVraceneObaly, "Poradi"), (std::vector<std::string>{"1", "2", "2", "1", "2"}));
     EXPECT_EQ(column(TableId::DBVraceneObaly, "CenaKAR"),
@@ -199,9 +196,9 @@ TEST_F(ImportTest, ShowsItsStepsAndChecksTheFilesAfterwards) {
     for (const std::string& line : log.lines)
         if (line.starts_with("Hlavicka souboru "))
             checked.push_back(std::filesystem::path(line.substr(17, line.find(" a jeho") - 17)).filename().string());
-    EXPECT_EQ(checked, (std::vector<std::string>{"DBRozpiska.dbf", "DBObalKonto.dbf", "DBAdresy.dbf", "DBDoklad.dbf",
-                                                 "DBDoklDPH.dbf", "DBObaly.dbf", "DBVraceneObaly.dbf",
-                                                 "DBOperace.dbf"}));
+    EXPECT_EQ(checked,
+              (std::vector<std::string>{"DBRozpiska.dbf", "DBObalKonto.dbf", "DBAdresy.dbf", "DBDoklad.dbf",
+                                        "DBDoklDPH.dbf", "DBObaly.dbf", "DBVraceneObaly.dbf", "DBOperace.dbf"}));
     EXPECT_TRUE(log.contains("Hlavicka souboru " + (dir.path() / "DBDoklad.dbf").string() +
                              " a jeho velikost souhlasi. Soubor je OK. Obsahuje 2 zaznamu."));
 }

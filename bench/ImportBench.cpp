@@ -3,7 +3,7 @@
 #include "RouteSheetGenerator.h"
 #include "platform/Dialogs.h"
 #include "platform/LogSink.h"
-#include "transfer/DirectoryTableStore.h"
+#include "transfer/TabulkyStore.h"
 #include "transfer/RouteSheetImport.h"
 
 #include <benchmark/benchmark.h>
@@ -57,9 +57,8 @@ void BM_ImportRouteSheet(benchmark::State& state) {
         char pattern[] = "/tmp/rozpisky-import-bench-XXXXXX";
         const std::filesystem::path dir = ::mkdtemp(pattern);
         {
-            DirectoryTableStore store(dir, dialogs, log);
+            TabulkyStore store(dir, dialogs, log);
             store.VytvoritDbfSoubory(false);
-            store.VytvoritIndexy();
             store.setVkladaniObalu(true);
             state.ResumeTiming();
             RouteSheetImport(store, view, dialogs, log, options).ZpracujRozpisku(xml);

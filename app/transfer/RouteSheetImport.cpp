@@ -3,7 +3,7 @@
 
 #include "platform/DateTimeNumber.h"
 #include "platform/NumberText.h"
-#include "transfer/DirectoryTableStore.h"
+#include "transfer/TabulkyStore.h"
 #include "transfer/RouteSheetArchive.h"
 #include "transfer/RouteSheetField.h"
 
@@ -129,7 +129,7 @@ void RouteSheetImport::ZpracujRozpisku(std::string_view content) {
         NullLog quietLog;
         SilentDialogs quietDialogs;
         NullRouteSheetView quietView;
-        DirectoryTableStore trialStore(scratch.path(), quietDialogs, quietLog, false);
+        TabulkyStore trialStore(scratch.path(), quietDialogs, quietLog);
         trialStore.VytvoritDbfSoubory(true);
         trialStore.setVkladaniObalu(true);
         RouteSheetImportOptions trialOptions = options_;

@@ -8,7 +8,7 @@
 
 namespace rozpisky {
 
-// The data module provides the real one (its nine shared tables); DirectoryTableStore is a self-contained
+// The data module provides the real one (its nine shared tables); TabulkyStore is a self-contained
 // one over a directory. The store owns the tables; the import only borrows them for one call.
 class RouteSheetStore {
 public:

@@ -3,7 +3,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FormatSettings.h"
 #include "platform/LogSink.h"
-#include "transfer/DirectoryTableStore.h"
+#include "transfer/TabulkyStore.h"
 #include "transfer/RouteSheetImport.h"
 
 #include <cstdint>
@@ -25,14 +25,14 @@ struct Scratch {
     NullLog log;
     NullRouteSheetView view;
     std::string dir;
-    std::unique_ptr<DirectoryTableStore> store;
+    std::unique_ptr<TabulkyStore> store;
 
     Scratch() {
         std::string pattern = "/tmp/fuzz-import-XXXXXX";
         if (!::mkdtemp(pattern.data()))
             std::abort();
         dir = pattern;
-        store = std::make_unique<DirectoryTableStore>(dir, dialogs, log);
+        store = std::make_unique<TabulkyStore>(dir, dialogs, log);
         store->VytvoritDbfSoubory(false);
         store->setVkladaniObalu(true);
     }

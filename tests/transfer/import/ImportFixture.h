@@ -6,7 +6,7 @@
 #include "ScriptedDialogs.h"
 #include "TempDir.h"
 #include "platform/FormatSettings.h"
-#include "transfer/DirectoryTableStore.h"
+#include "transfer/TabulkyStore.h"
 #include "transfer/RouteSheetImport.h"
 #include "transfer/RouteSheetView.h"
 
@@ -57,7 +57,7 @@ protected:
     ImportTest() : store(dir.path(), dialogs, log) {
         programFormatSettings() = applicationFormat();
         store.VytvoritDbfSoubory(false);
-        store.VytvoritIndexy();
+        log.lines.clear(); // the set-up's own lines are no part of what the tests look at
     }
 
     RouteSheetImportOptions options() const {
@@ -94,7 +94,7 @@ protected:
     ScriptedDialogs dialogs;
     RecordingLog log;
     RecordingView view;
-    DirectoryTableStore store;
+    TabulkyStore store;
     std::filesystem::path archiv;
 };
 

@@ -1,0 +1,363 @@
+// ZpracujRozpisku and the readers of the route-sheet elements.
+#include "transfer/RouteSheetImport.h"
+
+#include "platform/DateTimeNumber.h"
+#include "platform/NumberText.h"
+#include "transfer/TabulkyStore.h"
+#include "transfer/RouteSheetArchive.h"
+#include "transfer/RouteSheetField.h"
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
+
+namespace rozpisky {
+
+namespace {
+
+// Element names compared without regard to ASCII letter case; upper is given in upper case.
+bool jmenoJe(const char* name, const char* upper) {
+    for (; *name && *upper; ++name, ++upper) {
+        char c = *name;
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+        if (c != *upper)
+            return false;
+    }
+    return *name == *upper;
+}
+
+bool jeElement(const pugi::xml_node& n) {
+    return n.type() == pugi::node_element;
+}
+
+// A field element: a child element carrying at least one attribute.
+bool jePole(const pugi::xml_node& n) {
+    return jeElement(n) && n.first_attribute();
+}
+
+int rokData(double dateTime) {
+    return DecodeDateTime(dateTime).year;
+}
+
+// A negated zero is stored as 0, not "-0.00".
+double krat(double value, int sign) {
+    const double r = value * sign;
+    return r == 0 ? 0.0 : r;
+}
+
+// A temporary directory removed with its content when the object goes.
+class ScratchDir {
+public:
+    ScratchDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "rozpisky-import-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            throw std::runtime_error("Nelze vytvořit dočasný adresář pro kontrolu rozpisky.");
+        path_ = pattern;
+    }
+    ~ScratchDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// While alive, the tables write through without a durable flush after every post (the data module's
+// after-post flushes included); at the end each open table is flushed once (when durable) and its hooks
+// come back.
+class BulkWrite {
+public:
+    explicit BulkWrite(RouteSheetStore& store, bool durable = true) : store_(store), durable_(durable) {
+        for (const TableSchema& s : tableSchemas()) {
+            dbf::Table& t = store_.table(s.id);
+            t.setAutoFlush(false);
+            afterPost_[static_cast<std::size_t>(s.id)] = std::move(t.afterPost);
+            t.afterPost = nullptr;
+        }
+    }
+    ~BulkWrite() {
+        for (const TableSchema& s : tableSchemas()) {
+            dbf::Table& t = store_.table(s.id);
+            t.afterPost = std::move(afterPost_[static_cast<std::size_t>(s.id)]);
+            t.setAutoFlush(true);
+            try {
+                if (durable_ && t.isOpen())
+                    t.flush();
+            } catch (...) { // the write itself already failed or succeeded; durability is best effort here
+            }
+        }
+    }
+    BulkWrite(const BulkWrite&) = delete;
+    BulkWrite& operator=(const BulkWrite&) = delete;
+
+private:
+    RouteSheetStore& store_;
+    bool durable_;
+    std::array<dbf::Table::Event, kTableCount> afterPost_;
+};
+
+} // namespace
+
+RouteSheetImport::RouteSheetImport(RouteSheetStore& store, RouteSheetView& view, Dialogs& dialogs, LogSink& log,
+                                   RouteSheetImportOptions options)
+    : store_(store), view_(view), dialogs_(dialogs), log_(log), options_(std::move(options)) {}
+
+void RouteSheetImport::ZpracujRozpisku(std::string_view content) {
+    view_.setProgressMax(6);
+    view_.showProgress(true);
+    view_.setProgressPosition(1);
+
+    // The parser turns CR LF and lone CR into LF, as reading the content line by line would.
+    pugi::xml_document doc;
+    const pugi::xml_parse_result parsed = doc.load_buffer(content.data(), content.size(), pugi::parse_default);
+    if (!parsed)
+        throw std::runtime_error(std::string("Rozpiska není platný XML dokument: ") + parsed.description() + " (bajt " +
+                                 std::to_string(parsed.offset) + ")");
+    const pugi::xml_node root = doc.document_element();
+
+    if (options_.trialRun) {
+        ScratchDir scratch;
+        NullLog quietLog;
+        SilentDialogs quietDialogs;
+        NullRouteSheetView quietView;
+        TabulkyStore trialStore(scratch.path(), quietDialogs, quietLog);
+        trialStore.VytvoritDbfSoubory(true);
+        trialStore.setVkladaniObalu(true);
+        RouteSheetImportOptions trialOptions = options_;
+        trialOptions.archive = false;
+        trialOptions.trialRun = false;
+        BulkWrite bulk(trialStore, false); // scratch files need no durability
+        RouteSheetImport(trialStore, quietView, quietDialogs, quietLog, trialOptions).nactiObsah(root);
+    }
+
+    view_.setProgressPosition(2);
+    archiv_.clear();
+    if (options_.archive) {
+        archiv_ = RouteSheetArchive::archivovat(store_);
+        if (!archiv_.empty())
+            log_.ZapisDoLogu("Predchozi tabulky ulozeny do " + archiv_.string());
+    }
+    store_.VytvoritDbfSoubory(true);
+    dokladu_ = 0;
+    radku_ = 0;
+    {
+        BulkWrite bulk(store_);
+        nactiObsah(root);
+        view_.setProgressPosition(6);
+        doc.reset();
+        view_.showProgress(false);
+        PripravVraceneObaly();
+    }
+    for (TableId id : {TableId::DBRozpiska, TableId::DBObalKonto, TableId::DBAdresy, TableId::DBDoklad,
+                       TableId::DBDoklDPH, TableId::DBObaly, TableId::DBVraceneObaly, TableId::DBOperace})
+        store_.KontrolaSouboru(id);
+}
+
+void RouteSheetImport::nactiObsah(const pugi::xml_node& root) {
+    view_.setProgressPosition(3);
+    NactiAdresy(root.child("Adresy"));
+    view_.setProgressPosition(4);
+    NactiRozpisky(root.child("Rozpisky"));
+    view_.setProgressPosition(5);
+    NactiObaly(root.child("VratneObaly"));
+}
+
+void RouteSheetImport::NactiAdresy(const pugi::xml_node& adresy) {
+    for (const pugi::xml_node& adresa : adresy.children())
+        NactiAdresu(adresa);
+}
+
+void RouteSheetImport::NactiAdresu(const pugi::xml_node& adresa) {
+    if (!adresa)
+        return;
+    dbf::Table& tab = t(TableId::DBAdresy);
+    tab.append();
+    bool ulozeno = false;
+    for (const pugi::xml_node& n : adresa.children()) {
+        if (jeElement(n) && !n.first_attribute() && jmenoJe(n.name(), "OBALOVEKONTO")) {
+            NactiObalKonto(n);
+        } else if (jePole(n)) {
+            RouteSheetField::NastavPole(tab, n.name(), n, options_.format);
+            ulozeno = true;
+        }
+    }
+    if (ulozeno)
+        tab.post();
+    else
+        tab.cancel();
+}
+
+void RouteSheetImport::NactiObalKonto(const pugi::xml_node& konto) {
+    dbf::Table& tab = t(TableId::DBObalKonto);
+    dbf::Table& adresy = t(TableId::DBAdresy);
+    std::int64_t i = 0;
+    for (const pugi::xml_node& radek : konto.children()) {
+        tab.append();
+        bool ulozeno = false;
+        for (const pugi::xml_node& n : radek.children())
+            if (jePole(n)) {
+                RouteSheetField::NastavPole(tab, n.name(), n, options_.format);
+                ulozeno = true;
+            }
+        if (ulozeno) {
+            tab.setInteger("AdresaID", adresy.asInteger("ID"));
+            tab.setInteger("Poradi", i);
+            if (tab.asString("MJ").empty())
+                tab.setString("MJ", "ks");
+            tab.post();
+        } else {
+            tab.cancel();
+        }
+        ++i;
+    }
+}
+
+void RouteSheetImport::NactiRozpisky(const pugi::xml_node& rozpisky) {
+    const pugi::xml_node rozpiska = rozpisky.child("Rozpiska");
+    if (!rozpiska)
+        return;
+    NactiHlavicku(rozpiska.child("HlavickaRozpisky"));
+    NactiDoklady(rozpiska.child("DokladyRozpisky"));
+}
+
+void RouteSheetImport::NactiHlavicku(const pugi::xml_node& hlavicka) {
+    if (!hlavicka)
+        return;
+    dbf::Table& tab = t(TableId::DBRozpiska);
+    tab.append();
+    bool ulozeno = false;
+    for (const pugi::xml_node& n : hlavicka.children())
+        if (jePole(n)) {
+            RouteSheetField::NastavPole(tab, n.name(), n, options_.format);
+            ulozeno = true;
+        }
+    if (ulozeno)
+        tab.post();
+    else
+        tab.cancel();
+}
+
+void RouteSheetImport::NactiDoklady(const pugi::xml_node& doklady) {
+    dbf::Table& tab = t(TableId::DBDoklad);
+    for (const pugi::xml_node& doklad : doklady.children()) {
+        const std::int64_t p = dokladu_;
+        int sign = 1;
+        tab.append();
+        bool ulozeno = false;
+        for (const pugi::xml_node& n : doklad.children()) {
+            if (!jePole(n))
+                continue;
+            ulozeno = true;
+            const char* name = n.name();
+            if (jmenoJe(name, "TABDPH")) {
+                NactiDPH(n, sign);
+            } else if (jmenoJe(name, "SEZNAMOPERACI")) {
+                NactiOperace(n, p);
+            } else {
+                RouteSheetField::NastavPole(tab, name, n, options_.format);
+                if (jmenoJe(name, "ZAOKROLD"))
+                    tab.setFloat("ZaokrNew", tab.asFloat("ZaokrOld"));
+                else if (jmenoJe(name, "JEDOBROPIS") && tab.asBoolean("JeDobropis"))
+                    sign = -1;
+            }
+        }
+        if (!ulozeno) {
+            tab.cancel();
+            continue;
+        }
+        tab.setInteger("Rok", rokData(tab.asDateTime("DatOdeslan")));
+        tab.setInteger("Poradi", p);
+        tab.setFloat("Celkem", krat(tab.asFloat("Celkem") - tab.asFloat("ZaokrOld"), sign));
+        tab.setFloat("ZaplSklad", krat(tab.asFloat("Zaplaceno"), sign));
+        tab.setFloat("Sleva", krat(tab.asFloat("Sleva"), sign));
+        tab.setFloat("Bonus", krat(tab.asFloat("Bonus"), sign));
+        tab.post();
+        ++dokladu_;
+    }
+}
+
+void RouteSheetImport::NactiDPH(const pugi::xml_node& tabDph, int sign) {
+    dbf::Table& tab = t(TableId::DBDoklDPH);
+    dbf::Table& doklad = t(TableId::DBDoklad);
+    bool done = false;
+    for (const pugi::xml_node& radek : tabDph.children()) {
+        tab.append();
+        tab.setInteger("Rok", rokData(doklad.asDateTime("DatOdeslan")));
+        for (const char* key : {"CisloDokl", "Prijem", "Sklad", "TypDokladu"})
+            tab.setInteger(key, doklad.asInteger(key));
+        if (const pugi::xml_attribute a = radek.first_attribute())
+            tab.setInteger("Poradi", parseInteger(a.value()).value_or(0));
+        for (const pugi::xml_node& n : radek.children())
+            if (jeElement(n))
+                RouteSheetField::NastavPole(tab, n.name(), n, options_.format);
+        // A credit note's base and tax are negated once; the first zero-rate row of a document with a
+        // rounding also gives that rounding back out of its base before the sign applies.
+        const double zaokrOld = doklad.asFloat("ZaokrOld");
+        const bool radekZaokrouhleni =
+            !done && std::fabs(zaokrOld) > 0.009 && std::fabs(tab.asFloat("Procento")) < 0.01;
+        if (radekZaokrouhleni) {
+            done = true;
+            tab.setFloat("Zaklad", krat(tab.asFloat("Zaklad") - zaokrOld, sign));
+        } else if (sign != 1) {
+            tab.setFloat("Zaklad", krat(tab.asFloat("Zaklad"), sign));
+        }
+        if (sign != 1)
+            tab.setFloat("Dan", krat(tab.asFloat("Dan"), sign));
+        tab.post();
+    }
+}
+
+void RouteSheetImport::NactiOperace(const pugi::xml_node& seznam, std::int64_t poradiDokladu) {
+    dbf::Table& tab = t(TableId::DBOperace);
+    std::int64_t i = 0;
+    for (const pugi::xml_node& radek : seznam.children()) {
+        tab.append();
+        tab.setInteger("GUID", radku_ + 1);
+        tab.setInteger("GUIDDOKLAD", poradiDokladu);
+        tab.setInteger("Poradi", i);
+        for (const pugi::xml_node& n : radek.children()) {
+            if (!jeElement(n))
+                continue;
+            const char* name = n.name();
+            if (jmenoJe(name, "PROCENTODPH"))
+                name = "ProcDPH";
+            else if (jmenoJe(name, "KODPREPRAVKA"))
+                name = "KodPreprav";
+            RouteSheetField::NastavPole(tab, name, n, options_.format);
+        }
+        tab.post();
+        ++radku_;
+        ++i;
+    }
+}
+
+void RouteSheetImport::NactiObaly(const pugi::xml_node& obaly) {
+    dbf::Table& tab = t(TableId::DBObaly);
+    for (const pugi::xml_node& typ : obaly.children()) {
+        tab.append();
+        bool ulozeno = false;
+        for (const pugi::xml_node& n : typ.children())
+            if (jePole(n)) {
+                RouteSheetField::NastavPole(tab, n.name(), n, options_.format);
+                ulozeno = true;
+            }
+        if (ulozeno) {
+            if (tab.asString("MJ").empty())
+                tab.setString("MJ", "ks");
+            tab.post();
+        } else {
+            tab.cancel();
+        }
+    }
+}
+
+} // namespace rozpisky

@@ -158,8 +158,8 @@ TEST_F(TiskDokladuTest, ConfiguredTemplateChosenByTheDocumentsIdentifier) {
     Doklad d;
     d.idFormular = "FA2";
     pridejDoklad(d);
-    pridejPolozku(7, "A", "Prvni", 2, "ks", 1.005, 21, 0.42);
-    pridejPolozku(7, "B", "Druha", 3, "ks", 2, 21, 1.26);
+    pridejPolozku(7, "A", "Prvni", 3, "ks", 0.335, 21, 0.21);
+    pridejPolozku(7, "B", "Druha", 3, "ks", 0.335, 21, 0.21);
     vyberDoklad(4711);
     konfigurace.VychoziFormular = "FA1";
     konfigurace.TiskoveFormulare = {
@@ -169,9 +169,10 @@ TEST_F(TiskDokladuTest, ConfiguredTemplateChosenByTheDocumentsIdentifier) {
                 ".KSkonec\n"},
         {"FA2", ".M0Druhy stejneho jmena"},
     };
-    // Items: 2 × 1.005 = 2.01, 3 × 2 = 6; with VAT 2.43 and 7.26. No returned rows: _TISKOPE becomes 2.
-    EXPECT_EQ(tisk(), (std::vector<std::string>{"Hned", "Hlava 4711 PH 5", "- Prvni 2", "- Druha 3",
-                                                "5 8.01 1.68 9.69 1", "Obaly 2", "Zaplaceno 30"}));
+    // Each item: 3 × 0.335 = 1.005, rounded 1.01; with VAT 1.215, rounded 1.22 (unrounded sums would give
+    // 2.01 and 2.43). No returned rows: the packaging section turns _TISKOPE to 2.
+    EXPECT_EQ(tisk(), (std::vector<std::string>{"Hned", "Hlava 4711 PH 5", "- Prvni 3", "- Druha 3",
+                                                "6 2.02 0.42 2.44 1", "Obaly 2", "Zaplaceno 30"}));
 }
 
 TEST_F(TiskDokladuTest, VychoziFormularAppliesWhenTheDocumentNamesNone) {
@@ -288,6 +289,60 @@ TEST_F(TiskDokladuTest, TemplateMistakesShowOnPaperAndThePrintContinues) {
                                               ".M3po chybach #DOK.CisloDokl"}};
     EXPECT_EQ(tisk(), (std::vector<std::string>{"#OPE.Xyz|#XYZ.Nazev|#Nazev||||konec", "podminka s chybou Prvni",
                                                 "deleni nulou", "po chybach 4711"}));
+}
+
+TEST_F(TiskDokladuTest, ItemsWithoutReturnedQuantitiesLeaveOutTheReturnedGoodsHeadings) {
+    Doklad d;
+    d.zaplaceno = 0;
+    d.zaokrNew = 0.4;
+    pridejDoklad(d);
+    pridejPolozku(7, "PIVO10", "Pivo", 20, "ks", 10, 21, 42);
+    pridejObal(4711, "Přepravka", 121, 21, 0);
+    pridejDph(4711, 0, 100, 0, "Osvobozeno");
+    vyberDoklad(4711);
+    std::vector<std::string> lines = tisk();
+    // After macro 3 (its two lines end at index 24): macro 4 without headings, 6 to 8 silent, A, B (the
+    // zero-rate row less the rounding), C.
+    ASSERT_EQ(lines.size(), 25u + 16u);
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 25, lines.end()), (std::vector<std::string>{
+                                                                             "Var.sym.: 4711",
+                                                                             "",
+                                                                             "",
+                                                                             "Celkové vyúčtování DPH:",
+                                                                             sp(36) + "Základ / Daň",
+                                                                             "Osvobo" + sp(30) + "99.60 / 0.00",
+                                                                             "",
+                                                                             "Celkem k úhradě:      242.00",
+                                                                             "Za vr.obaly    :        0.00",
+                                                                             "Zaplaceno dříve:        0.00",
+                                                                             "Zaokrouhlení   :        0.40",
+                                                                             "Zaplaceno      :        0.00",
+                                                                             "Zbývá k úhradě :      242.40",
+                                                                             "",
+                                                                             "Podpis:",
+                                                                             "",
+                                                                         }));
+}
+
+// A packaging section that fails half-way, as a table error would.
+class SelhavajiciObaly : public TiskObalu {
+public:
+    void TiskniObalyADph(TSestava& s, TRozpVyhodnocovac&) override {
+        s.TiskniMakro(4);
+        throw std::runtime_error("tabulka nedostupna");
+    }
+};
+
+TEST_F(TiskDokladuTest, AnErrorOfThePackagingSectionIsPassedOnAndTheTablesArePutBack) {
+    naplnFakturu();
+    SelhavajiciObaly selhani;
+    TiskDokladu tisk(tabulky, konfigurace, selhani);
+    std::vector<std::string> lines{"stale"};
+    EXPECT_THROW(tisk.TiskDokladuPodleSablony(lines), std::runtime_error);
+    EXPECT_TRUE(lines.empty());
+    EXPECT_FALSE(tabulky.DBDoklDPH.isOpen());
+    EXPECT_FALSE(tabulky.DBOperace.filtered());
+    EXPECT_EQ(tabulky.DBOperace.filter(), "");
 }
 
 TEST(TiskDokladuVolba, TemplatePrintIsUsedOutsideCashDocumentsWhenATemplateOrItemsAreAsked) {

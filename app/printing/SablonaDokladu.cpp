@@ -1,0 +1,45 @@
+// Choosing the template of a document print.
+#include "SablonaDokladu.h"
+
+namespace rozpisky {
+
+namespace {
+
+std::string trim(const std::string& text) {
+    size_t begin = text.find_first_not_of(" \t\r\n");
+    if (begin == std::string::npos)
+        return {};
+    size_t end = text.find_last_not_of(" \t\r\n");
+    return text.substr(begin, end - begin + 1);
+}
+
+} // namespace
+
+std::vector<std::string> RozdelSablonuNaRadky(const std::string& text) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '\r' || c == '\n') {
+            lines.push_back(std::move(line));
+            line.clear();
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+        } else {
+            line += c;
+        }
+    }
+    if (!line.empty())
+        lines.push_back(std::move(line));
+    return lines;
+}
+
+std::vector<std::string> NactiSablonuDokladu(const std::string& idFormular, const Konfigurace& konfigurace) {
+    std::string id = idFormular.empty() ? trim(konfigurace.VychoziFormular) : idFormular;
+    const TFormularInfo* formular = konfigurace.NajitFormular(id);
+    if (formular != nullptr && !formular->Obsah.empty())
+        return RozdelSablonuNaRadky(formular->Obsah);
+    return VychoziSablonaDokladu();
+}
+
+} // namespace rozpisky

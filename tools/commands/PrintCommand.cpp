@@ -1,10 +1,9 @@
 // rozpisky-tool print: the lines the print preview would hold for one document, one per line on stdout.
 #include "ToolCommand.h"
 
-#include "documents/DocumentPrintouts.h"
+#include "documents/DocumentPrint.h"
 #include "platform/NumberText.h"
 #include "shell/TDataModule1.h"
-#include "store/DocumentFilters.h"
 
 #include <stdexcept>
 
@@ -43,30 +42,15 @@ int runPrint(ToolContext& context, const std::vector<std::string>& args) {
         context.err << "document " << *number << " not found\n";
         return kExitFailed;
     }
-    documents::PrintTables tables = documents::PrintTables::of(dm.tabulky(), dm.Konfigurace, dm.formatSettings());
-    if (documents::TiskPodleSablony(tables)) {
-        context.err << "template print not available\n";
-        return kExitFailed;
-    }
-    // The document menu restricts the VAT rows to the document before printing and removes the filter after.
-    NastavitFiltrDokladu(dm.DBDoklDPH, doklad);
     documents::PrintLines lines;
-    try {
-        documents::PripravTiskDokladu(lines, tables, {});
-    } catch (...) {
-        dm.DBDoklDPH.setFiltered(false);
-        dm.DBDoklDPH.setFilter("");
-        throw;
-    }
-    dm.DBDoklDPH.setFiltered(false);
-    dm.DBDoklDPH.setFilter("");
+    documents::PrintCurrentDocument(lines, dm.tabulky(), dm.Konfigurace, dm.formatSettings(), dm);
     writeLines(context.out, lines);
     return kExitOk;
 }
 
 const ToolCommandRegistrar registrar({"print",
-                                      "print NUMBER          the print preview's lines of a document (receipt or "
-                                      "cash document)",
+                                      "print NUMBER          the print preview's lines of a document (receipt, cash "
+                                      "document or template print)",
                                       &runPrint, true});
 
 } // namespace

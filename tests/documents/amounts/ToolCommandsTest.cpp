@@ -113,7 +113,6 @@ TEST_F(ToolCommands, PrintRefusals) {
         const char* err;
     };
     const Case cases[] = {
-        {"print 1002", 1, "template print not available\n"},
         {"print 9999", 1, "document 9999 not found\n"},
         {"print x", 2, "usage: rozpisky-tool print NUMBER\n"},
         {"summary other", 2, "usage: rozpisky-tool summary packaging|payments\n"},

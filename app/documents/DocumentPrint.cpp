@@ -1,0 +1,38 @@
+// The print preview's lines of the current document, as "Tisk dokladu" of the document menu fills them.
+#include "documents/DocumentPrint.h"
+
+#include "documents/PackagingSectionAdapter.h"
+#include "printing/TiskDokladu.h"
+#include "store/DocumentFilters.h"
+
+namespace rozpisky::documents {
+
+namespace {
+
+void dropVatFilter(dbf::Table& dph) {
+    dph.setFiltered(false);
+    dph.setFilter("");
+}
+
+} // namespace
+
+void PrintCurrentDocument(PrintLines& lines, Tabulky& tabulky, const Konfigurace& konfigurace, const FormatSettings& fs,
+                          LogSink& log) {
+    lines.clear();
+    PrintTables tables = PrintTables::of(tabulky, konfigurace, fs);
+    PackagingSectionAdapter section(tables, log);
+    TiskDokladu tisk(tabulky, konfigurace, section);
+    const TemplatePrinter templatePrinter = [&tisk](PrintLines& out) { tisk.TiskDokladuPodleSablony(out); };
+
+    NastavitFiltrDokladu(tabulky.DBDoklDPH, tabulky.DBDoklad);
+    try {
+        tabulky.DBVraceneObaly.setIndex(konfigurace.SouhrnVracenychObaluPodleIDFirmy ? "IDFirmyPoradi" : "Poradi");
+        PripravTiskDokladu(lines, tables, templatePrinter);
+    } catch (...) {
+        dropVatFilter(tabulky.DBDoklDPH);
+        throw;
+    }
+    dropVatFilter(tabulky.DBDoklDPH);
+}
+
+} // namespace rozpisky::documents

@@ -1,7 +1,12 @@
-// rozpisky-tool print: the lines the print preview would hold for one document, one per line on stdout.
+// rozpisky-tool print: the lines the print preview would hold for one document, one per line on stdout; with
+// --printer also "Tisk" pressed on the preview, printing through the configured printer as a driver would.
 #include "ToolCommand.h"
 
+#include "documents/DataModuleDocuments.h"
+#include "documents/DocumentMenu.h"
 #include "documents/DocumentPrint.h"
+#include "platform/ProgramPaths.h"
+#include "printing/PrintPreview.h"
 #include "platform/NumberText.h"
 #include "shell/TDataModule1.h"
 
@@ -24,10 +29,48 @@ void writeLines(std::ostream& out, const documents::PrintLines& lines) {
     }
 }
 
-int runPrint(ToolContext& context, const std::vector<std::string>& args) {
+// "Tisk dokladu" of the document menu and then "Tisk" on the preview: the closing question is answered by
+// --yes/--no, the document is closed and DatTisku recorded as the preview does. Exit 0 only when it printed.
+int printOnPrinter(ToolContext& context, const std::string& number) {
+    TDataModule1& dm = *context.dataModule;
+    documents::DataModuleDocuments docs(dm);
+    docs.gotoDocument(number);
+    documents::DocumentMenu menu(docs.context);
+    menu.filterAddress();
+    PrintPreview preview(dm, executableDirectory());
+    bool shown = false;
+    bool printed = false;
+    menu.TiskDokladu([&](const documents::PreviewRequest& request) {
+        shown = true;
+        preview.Lines().clear();
+        documents::PrintCurrentDocument(preview.Lines(), dm.tabulky(), dm.Konfigurace, dm.formatSettings(), dm);
+        preview.NastavKopie(request.copies);
+        preview.DotazPredTiskem = request.question;
+        preview.NastavZapisDataTisku(request.recordPrintMoment);
+        writeLines(context.out, preview.Lines());
+        printed = preview.Button1Click();
+        preview.FormClose();
+    });
+    menu.close();
+    if (!shown) {
+        context.err << "rozpisky-tool: document " << number << " has nothing to print\n";
+        return kExitFailed;
+    }
+    return printed ? kExitOk : kExitFailed;
+}
+
+int runPrint(ToolContext& context, const std::vector<std::string>& arguments) {
+    std::vector<std::string> args;
+    bool printer = false;
+    for (const std::string& a : arguments) {
+        if (a == "--printer")
+            printer = true;
+        else
+            args.push_back(a);
+    }
     const auto number = args.size() == 1 ? parseInteger(args[0]) : std::nullopt;
     if (!number) {
-        context.err << "usage: rozpisky-tool print NUMBER\n";
+        context.err << "usage: rozpisky-tool print NUMBER [--printer]\n";
         return kExitUsage;
     }
     TDataModule1& dm = *context.dataModule;
@@ -42,6 +85,8 @@ int runPrint(ToolContext& context, const std::vector<std::string>& args) {
         context.err << "document " << *number << " not found\n";
         return kExitFailed;
     }
+    if (printer)
+        return printOnPrinter(context, args[0]);
     documents::PrintLines lines;
     documents::PrintCurrentDocument(lines, dm.tabulky(), dm.Konfigurace, dm.formatSettings(), dm);
     writeLines(context.out, lines);
@@ -49,8 +94,8 @@ int runPrint(ToolContext& context, const std::vector<std::string>& args) {
 }
 
 const ToolCommandRegistrar registrar({"print",
-                                      "print NUMBER          the print preview's lines of a document (receipt, cash "
-                                      "document or template print)",
+                                      "print NUMBER [--printer]  the print preview's lines of a document (receipt, "
+                                      "cash document or template print); --printer: and print them as \"Tisk\" does",
                                       &runPrint, true});
 
 } // namespace

@@ -114,7 +114,7 @@ TEST_F(ToolCommands, PrintRefusals) {
     };
     const Case cases[] = {
         {"print 9999", 1, "document 9999 not found\n"},
-        {"print x", 2, "usage: rozpisky-tool print NUMBER\n"},
+        {"print x", 2, "usage: rozpisky-tool print NUMBER [--printer]\n"},
         {"summary other", 2, "usage: rozpisky-tool summary packaging|payments\n"},
     };
     for (const Case& c : cases) {

@@ -1,5 +1,6 @@
 // Device-made documents (types 997, 998, 999) without their pixels: numbering, checks, storing, packaging rows.
 #include "documents/NewDocument.h"
+#include "documents/PackagingRules.h"
 
 #include "platform/DateTimeNumber.h"
 #include "platform/NumberText.h"
@@ -166,23 +167,7 @@ void NewDocument::VytvorObalyDokladu() {
     long long n = rows.physicalCount() + 1;
     const long long idAdresy = d.asInteger("IDAdresy");
     for (obaly.first(); !obaly.eof(); obaly.next()) {
-        rows.append();
-        rows.setInteger("Poradi", obaly.asInteger("Poradi"));
-        rows.setString("Kod", obaly.asString("Kod"));
-        rows.setString("Nazev", obaly.asString("Nazev"));
-        rows.setFloat("ProcDPH", obaly.asFloat("ProcDPH"));
-        rows.setString("PopisDPH", obaly.asString("PopisDPH"));
-        rows.setString("MJ", obaly.asString("MJ"));
-        rows.setInteger("IDDPH", obaly.asInteger("IDDPH"));
-        rows.setFloat("CenaKAR", obaly.asFloat("Cena"));
-        rows.setFloat("Vraceno", 0);
-        rows.setInteger("AdresaID", idAdresy);
-        rows.setInteger("Rok", d.asInteger("Rok"));
-        rows.setInteger("CisloDokl", d.asInteger("CisloDokl"));
-        rows.setInteger("Prijem", d.asInteger("Prijem"));
-        rows.setInteger("Sklad", d.asInteger("Sklad"));
-        rows.setInteger("TypDokladu", d.asInteger("TypDokladu"));
-        rows.post();
+        appendReturnedRow(rows, obaly, d, idAdresy);
 
         konto.append();
         konto.setInteger("AdresaID", idAdresy);

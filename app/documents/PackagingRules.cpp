@@ -52,6 +52,26 @@ struct FlagScope {
 
 } // namespace
 
+void appendReturnedRow(dbf::Table& rows, const dbf::Table& obaly, const dbf::Table& doklad, long long adresaId) {
+    rows.append();
+    rows.setInteger("Poradi", obaly.asInteger("Poradi"));
+    rows.setString("Kod", obaly.asString("Kod"));
+    rows.setString("Nazev", obaly.asString("Nazev"));
+    rows.setFloat("ProcDPH", obaly.asFloat("ProcDPH"));
+    rows.setString("PopisDPH", obaly.asString("PopisDPH"));
+    rows.setInteger("IDDPH", obaly.asInteger("IDDPH"));
+    rows.setString("MJ", obaly.asString("MJ"));
+    rows.setFloat("CenaKAR", obaly.asFloat("Cena"));
+    rows.setFloat("Vraceno", 0);
+    rows.setInteger("AdresaID", adresaId);
+    rows.setInteger("Rok", doklad.asInteger("Rok"));
+    rows.setInteger("CisloDokl", doklad.asInteger("CisloDokl"));
+    rows.setInteger("Prijem", doklad.asInteger("Prijem"));
+    rows.setInteger("Sklad", doklad.asInteger("Sklad"));
+    rows.setInteger("TypDokladu", doklad.asInteger("TypDokladu"));
+    rows.post();
+}
+
 double ZaokrouhliMnozstvi(double quantity, const std::string& unit, const SeznamZaokrouhleni& seznam) {
     const double step = seznam.step(unit).value_or(0.0);
     if (step == 0)
@@ -205,23 +225,7 @@ void PackagingRules::DoplnitOstatniObaly() {
         const std::string kod = obaly.asString("Kod");
         if (!(typeCompany < 1 || typeCompany == idFirmy) || codes.find(" " + kod + ";") != std::string::npos)
             continue;
-        rows.append();
-        rows.setInteger("Poradi", obaly.asInteger("Poradi"));
-        rows.setString("Kod", kod);
-        rows.setString("Nazev", obaly.asString("Nazev"));
-        rows.setFloat("ProcDPH", obaly.asFloat("ProcDPH"));
-        rows.setString("PopisDPH", obaly.asString("PopisDPH"));
-        rows.setInteger("IDDPH", obaly.asInteger("IDDPH"));
-        rows.setString("MJ", obaly.asString("MJ"));
-        rows.setFloat("CenaKAR", obaly.asFloat("Cena"));
-        rows.setFloat("Vraceno", 0);
-        rows.setInteger("AdresaID", idAdresy);
-        rows.setInteger("Rok", doklad.asInteger("Rok"));
-        rows.setInteger("CisloDokl", doklad.asInteger("CisloDokl"));
-        rows.setInteger("Prijem", doklad.asInteger("Prijem"));
-        rows.setInteger("Sklad", doklad.asInteger("Sklad"));
-        rows.setInteger("TypDokladu", doklad.asInteger("TypDokladu"));
-        rows.post();
+        appendReturnedRow(rows, obaly, doklad, idAdresy);
     }
 
     if (idAdresy >= 0) {

@@ -8,6 +8,11 @@
 
 namespace rozpisky::documents {
 
+// Appends and posts a returned-packaging row with quantity 0 for the packaging type at `obaly`'s current record
+// and the document at `doklad`'s current record; `adresaId` is the customer (-1 for none). The rules of the
+// rows table run as for any append.
+void appendReturnedRow(dbf::Table& rows, const dbf::Table& obaly, const dbf::Table& doklad, long long adresaId);
+
 // ZaokrouhliMnozstvi: the quantity rounded half away from zero to the unit's step from the unit-rounding list
 // (unit looked up without regard to letter case); unchanged when the unit has no step or its step is 0.
 double ZaokrouhliMnozstvi(double quantity, const std::string& unit, const SeznamZaokrouhleni& seznam);

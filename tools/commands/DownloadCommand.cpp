@@ -1,5 +1,6 @@
 // rozpisky-tool download NUMBER: downloads a route sheet from the server of the connection in use and
 // imports it, as the route-sheet download form does.
+#include "RouteSheetToolOutput.h"
 #include "ToolCommand.h"
 
 #include "shell/TDataModule1.h"
@@ -9,30 +10,6 @@
 namespace rozpisky::tool {
 
 namespace {
-
-// Event-log lines go to the data module's log (which masks the password) and to stderr.
-class ToolLog : public LogSink {
-public:
-    ToolLog(LogSink& log, std::ostream& err) : log_(log), err_(err) {}
-    void ZapisDoLogu(const std::string& message) override {
-        log_.ZapisDoLogu(message);
-        err_ << message << '\n';
-    }
-
-private:
-    LogSink& log_;
-    std::ostream& err_;
-};
-
-// The status texts of the form go to stderr.
-class StatusView : public NullRouteSheetView {
-public:
-    explicit StatusView(std::ostream& err) : err_(err) {}
-    void setStatus(const std::string& text) override { err_ << text << '\n'; }
-
-private:
-    std::ostream& err_;
-};
 
 int runDownload(ToolContext& context, const std::vector<std::string>& args) {
     if (args.size() != 1) {

@@ -1,5 +1,6 @@
 // rozpisky-tool import FILE: imports a route-sheet file into the data module's tables, as the download does
 // with the content it received.
+#include "RouteSheetToolOutput.h"
 #include "ToolCommand.h"
 
 #include "shell/TDataModule1.h"
@@ -13,30 +14,6 @@
 namespace rozpisky::tool {
 
 namespace {
-
-// Event-log lines go to the data module's log and to stderr.
-class ToolLog : public LogSink {
-public:
-    ToolLog(LogSink& log, std::ostream& err) : log_(log), err_(err) {}
-    void ZapisDoLogu(const std::string& message) override {
-        log_.ZapisDoLogu(message);
-        err_ << message << '\n';
-    }
-
-private:
-    LogSink& log_;
-    std::ostream& err_;
-};
-
-// The status texts of the form go to stderr.
-class StatusView : public NullRouteSheetView {
-public:
-    explicit StatusView(std::ostream& err) : err_(err) {}
-    void setStatus(const std::string& text) override { err_ << text << '\n'; }
-
-private:
-    std::ostream& err_;
-};
 
 int runImport(ToolContext& context, const std::vector<std::string>& args) {
     if (args.size() != 1) {

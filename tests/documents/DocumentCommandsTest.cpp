@@ -2,6 +2,8 @@
 #include "DocumentTables.h"
 #include "documents/KeyFilters.h"
 
+#include "ToolRun.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,28 +12,7 @@
 namespace rozpisky::test {
 namespace {
 
-struct ToolRun {
-    int exitCode;
-    std::string out;
-    std::string err;
-};
-
-ToolRun runTool(const TempDir& dir, const std::string& args) {
-    const auto errFile = dir.path().parent_path() / (dir.path().filename().string() + ".err");
-    const std::string command = std::string("'") + ROZPISKY_BIN_DIR + "/rozpisky-tool' --dir '" + dir.path().string() +
-                                "' " + args + " 2>'" + errFile.string() + "'";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        throw std::runtime_error("cannot run " + command);
-    std::string out;
-    char buf[4096];
-    while (size_t n = std::fread(buf, 1, sizeof buf, pipe))
-        out.append(buf, n);
-    const int status = ::pclose(pipe);
-    std::string err = TempDir::read(errFile);
-    std::filesystem::remove(errFile);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out, err};
-}
+ToolRun runTool(const TempDir& dir, const std::string& args) { return runToolIn(dir, args); }
 
 // A route with two customer documents and one packaging type, written to files and closed for the tool.
 class DocumentCommands : public ::testing::Test {

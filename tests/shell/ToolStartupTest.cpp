@@ -1,5 +1,6 @@
 // rozpisky-tool's commands that run inside the application's start-up and shutdown, run as a program.
 #include "TempDir.h"
+#include "ToolRun.h"
 
 #include <gtest/gtest.h>
 
@@ -8,32 +9,11 @@
 #include <sys/wait.h>
 
 using rozpisky::test::TempDir;
+using rozpisky::test::ToolRun;
 
 namespace {
 
-struct ToolRun {
-    int exitCode;
-    std::string out;
-    std::string err;
-};
-
-// Runs rozpisky-tool over a program directory with further arguments (already quoted for the shell).
-ToolRun runTool(const TempDir& dir, const std::string& args) {
-    const auto errFile = dir.path().parent_path() / (dir.path().filename().string() + ".err");
-    const std::string command = std::string("'") + ROZPISKY_BIN_DIR + "/rozpisky-tool' --dir '" + dir.path().string() +
-                                "' " + args + " 2>'" + errFile.string() + "'";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        throw std::runtime_error("cannot run " + command);
-    std::string out;
-    char buf[4096];
-    while (size_t n = std::fread(buf, 1, sizeof buf, pipe))
-        out.append(buf, n);
-    const int status = ::pclose(pipe);
-    std::string err = TempDir::read(errFile);
-    std::filesystem::remove(errFile);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out, err};
-}
+ToolRun runTool(const TempDir& dir, const std::string& args) { return rozpisky::test::runToolIn(dir, args); }
 
 std::vector<std::string> logMessages(const TempDir& dir) {
     std::vector<std::string> out;

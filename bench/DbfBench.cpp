@@ -1,4 +1,5 @@
 // Speed of the dBase engine on a document-line table: bulk append, a document filter walk, index builds.
+#include "store/TableSchemas.h"
 #include "store/dbf/Table.h"
 
 #include <benchmark/benchmark.h>
@@ -13,29 +14,8 @@ namespace {
 using rozpisky::dbf::FieldDef;
 using rozpisky::dbf::Table;
 
-// A document-line table shape: 20 fields, texts and numbers.
-std::vector<FieldDef> lineFields() {
-    return {FieldDef::integer("GUID", 6),
-            FieldDef::integer("GUIDDOKLAD", 6),
-            FieldDef::integer("Poradi", 6),
-            FieldDef::text("Kod", 32),
-            FieldDef::text("Nazev", 100),
-            FieldDef::decimal("PocetMJ", 12, 5),
-            FieldDef::text("MJ", 6),
-            FieldDef::decimal("VBaleni", 12, 5),
-            FieldDef::decimal("CenaMJ", 12, 5),
-            FieldDef::decimal("DPH", 12, 2),
-            FieldDef::integer("SazbaDPH", 6),
-            FieldDef::decimal("ProcDPH", 12, 2),
-            FieldDef::integer("PasmoDPH", 6),
-            FieldDef::integer("Dodavka", 6),
-            FieldDef::integer("TypKarty", 6),
-            FieldDef::decimal("Vraceno", 12, 2),
-            FieldDef::text("KodLahev", 32),
-            FieldDef::text("KodPreprav", 32),
-            FieldDef::decimal("SPDMJ", 12, 5),
-            FieldDef::integer("RezimSPD", 6)};
-}
+// The document-line table DBOperace: 20 fields, texts and numbers.
+const std::vector<FieldDef>& lineFields() { return rozpisky::tableSchema(rozpisky::TableId::DBOperace).fields; }
 
 struct ScratchDir {
     ScratchDir() {

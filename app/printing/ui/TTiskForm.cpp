@@ -1,0 +1,8 @@
+// The print preview: the lines to print, the copy count, print and back.
+#include "printing/ui/TTiskForm.h"
+
+namespace rozpisky {
+
+TTiskForm::TTiskForm(TAplikace& app) : TForm(app, "TiskForm", QString::fromUtf8("Tisk"), QSize(240, 320)) {}
+
+} // namespace rozpisky

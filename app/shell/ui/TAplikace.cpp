@@ -1,0 +1,85 @@
+// The running application: the started data module, the document rules held for the run, and every form,
+// created once in the fixed order of the program entry.
+#include "shell/ui/TAplikace.h"
+
+#include "documents/ui/TDetailDoklForm.h"
+#include "documents/ui/TDokladForm.h"
+#include "documents/ui/TMenuDokladForm.h"
+#include "documents/ui/TNovyDoklForm.h"
+#include "documents/ui/TObaloveKontoForm.h"
+#include "documents/ui/TPrijemHotForm.h"
+#include "documents/ui/TVraceneObalyForm.h"
+#include "printing/ui/TTiskForm.h"
+#include "shell/TDataModule1.h"
+#include "shell/ui/TFrmMainRozp.h"
+#include "transfer/ui/TFormNactiRozp.h"
+#include "transfer/ui/TNactiNastavForm.h"
+#include "transfer/ui/TPosliDataForm.h"
+#include "transfer/ui/TPrenosForm.h"
+
+namespace rozpisky {
+
+TAplikace::TAplikace(TDataModule1& dataModule)
+    : dm(dataModule), dialogs(dataModule.dialogs()), documents(dataModule) {}
+
+TAplikace::~TAplikace() {
+    smazatFormulare();
+}
+
+void TAplikace::VytvoritFormulare() {
+    FrmMainRozp = new TFrmMainRozp(*this);
+    FrmMainRozp->poVytvoreni();
+    DokladForm = new TDokladForm(*this);
+    MenuDokladForm = new TMenuDokladForm(*this);
+    PrenosForm = new TPrenosForm(*this);
+    DetailDoklForm = new TDetailDoklForm(*this);
+    VraceneObalyForm = new TVraceneObalyForm(*this);
+    PrijemHotForm = new TPrijemHotForm(*this);
+    ObaloveKontoForm = new TObaloveKontoForm(*this);
+    FormNactiRozp = new TFormNactiRozp(*this);
+    PosliDataForm = new TPosliDataForm(*this);
+    NactiNastavForm = new TNactiNastavForm(*this);
+    TiskForm = new TTiskForm(*this);
+    NovyDoklForm = new TNovyDoklForm(*this);
+}
+
+void TAplikace::VytvoritGridFormulare() {
+    delete DokladForm;
+    DokladForm = new TDokladForm(*this);
+    delete VraceneObalyForm;
+    VraceneObalyForm = new TVraceneObalyForm(*this);
+    delete ObaloveKontoForm;
+    ObaloveKontoForm = new TObaloveKontoForm(*this);
+}
+
+void TAplikace::smazatFormulare() {
+    // Reverse order of creation; the main menu goes last.
+    delete NovyDoklForm;
+    delete TiskForm;
+    delete NactiNastavForm;
+    delete PosliDataForm;
+    delete FormNactiRozp;
+    delete ObaloveKontoForm;
+    delete PrijemHotForm;
+    delete VraceneObalyForm;
+    delete DetailDoklForm;
+    delete PrenosForm;
+    delete MenuDokladForm;
+    delete DokladForm;
+    delete FrmMainRozp;
+    NovyDoklForm = nullptr;
+    TiskForm = nullptr;
+    NactiNastavForm = nullptr;
+    PosliDataForm = nullptr;
+    FormNactiRozp = nullptr;
+    ObaloveKontoForm = nullptr;
+    PrijemHotForm = nullptr;
+    VraceneObalyForm = nullptr;
+    DetailDoklForm = nullptr;
+    PrenosForm = nullptr;
+    MenuDokladForm = nullptr;
+    DokladForm = nullptr;
+    FrmMainRozp = nullptr;
+}
+
+} // namespace rozpisky

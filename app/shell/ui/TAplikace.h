@@ -1,0 +1,71 @@
+// The running application: the started data module, the document rules held for the run, and every form,
+// created once in the fixed order of the program entry.
+#pragma once
+
+#include "documents/DataModuleDocuments.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+namespace rozpisky {
+
+class Dialogs;
+class TDataModule1;
+class TDetailDoklForm;
+class TDokladForm;
+class TFormNactiRozp;
+class TFrmMainRozp;
+class TMenuDokladForm;
+class TNactiNastavForm;
+class TNovyDoklForm;
+class TObaloveKontoForm;
+class TPosliDataForm;
+class TPrenosForm;
+class TPrijemHotForm;
+class TTiskForm;
+class TVraceneObalyForm;
+
+// Owns the forms; the data module (started with DataModuleCreate) must outlive it. The destructor deletes the
+// forms; the caller runs DataModuleDestroy afterwards.
+class TAplikace {
+public:
+    explicit TAplikace(TDataModule1& dataModule);
+    ~TAplikace();
+    TAplikace(const TAplikace&) = delete;
+    TAplikace& operator=(const TAplikace&) = delete;
+
+    // Creates every form once: the main menu (which rebuilds the indexes behind the splash), the document
+    // list, the document menu, the transfers menu, the detail, the returned packaging, the cash receipt, the
+    // packaging account, the route-sheet download, the upload, the settings download, the print preview and
+    // the new-document form.
+    void VytvoritFormulare();
+    // Deletes and creates anew the three forms whose grids take the configured column layouts (the document
+    // list, the returned packaging and the packaging account), after a settings download.
+    void VytvoritGridFormulare();
+
+    TDataModule1& dm;
+    Dialogs& dialogs;
+    documents::DataModuleDocuments documents; // the storing rules live as long as the application
+    QPointer<QWidget> AktivniOkno;            // the form shown last
+
+    TFrmMainRozp* FrmMainRozp = nullptr;
+    TDokladForm* DokladForm = nullptr;
+    TMenuDokladForm* MenuDokladForm = nullptr;
+    TPrenosForm* PrenosForm = nullptr;
+    TDetailDoklForm* DetailDoklForm = nullptr;
+    TVraceneObalyForm* VraceneObalyForm = nullptr;
+    TPrijemHotForm* PrijemHotForm = nullptr;
+    TObaloveKontoForm* ObaloveKontoForm = nullptr;
+    TFormNactiRozp* FormNactiRozp = nullptr;
+    TPosliDataForm* PosliDataForm = nullptr;
+    TNactiNastavForm* NactiNastavForm = nullptr;
+    TTiskForm* TiskForm = nullptr;
+    TNovyDoklForm* NovyDoklForm = nullptr;
+
+private:
+    void smazatFormulare();
+};
+
+} // namespace rozpisky

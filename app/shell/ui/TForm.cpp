@@ -1,0 +1,193 @@
+// The base of every form of the application: created once, shown modelessly or modally, closed by key 45,
+// with the two set-up services every form runs at creation (NastavitFormular, VytvoritMenu).
+#include "shell/ui/TForm.h"
+
+#include "shell/TDataModule1.h"
+#include "shell/ui/TAplikace.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QBoxLayout>
+#include <QChildEvent>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QScreen>
+
+namespace rozpisky {
+
+TForm::TForm(TAplikace& app, const QString& objectName, const QString& caption, QSize designedSize)
+    : QWidget(nullptr, Qt::Window), app_(app) {
+    setObjectName(objectName);
+    setWindowTitle(caption);
+    resize(designedSize);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    installEventFilter(this);
+}
+
+TForm::~TForm() {
+    if (app_.AktivniOkno == this)
+        app_.AktivniOkno = nullptr;
+}
+
+int TForm::virtualKey(int qtKey) {
+    switch (qtKey) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return VK_RETURN;
+    case Qt::Key_Escape:
+        return VK_ESCAPE;
+    case Qt::Key_Left:
+        return VK_LEFT;
+    case Qt::Key_Up:
+        return VK_UP;
+    case Qt::Key_Right:
+        return VK_RIGHT;
+    case Qt::Key_Down:
+        return VK_DOWN;
+    case Qt::Key_Insert:
+        return VK_INSERT;
+    default:
+        return 0;
+    }
+}
+
+void TForm::ZobrazitFormular() {
+    setWindowState((windowState() | Qt::WindowMinimized));
+    setWindowState((windowState() & ~Qt::WindowMinimized));
+    show();
+    raise();
+    activateWindow();
+}
+
+void TForm::ZobrazitModalne() {
+    QEventLoop loop;
+    connect(this, &TForm::zavreno, &loop, &QEventLoop::quit);
+    const bool wasVisible = isVisible();
+    if (wasVisible)
+        hide();
+    setWindowModality(Qt::ApplicationModal);
+    ZobrazitFormular();
+    if (isVisible())
+        loop.exec();
+    hide();
+    setWindowModality(Qt::NonModal);
+}
+
+void TForm::NastavitFormular() {
+    // Qt fonts cover every script, so the configured character set (FontCharSet) needs no font change here.
+    TDataModule1& dm = app_.dm;
+    if (dm.SirkaFormulare != 0 && dm.VyskaFormulare != 0) {
+        resize(dm.SirkaFormulare, dm.VyskaFormulare);
+        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QSize s = screen->size();
+            move((s.width() - dm.SirkaFormulare) / 3, (s.height() - dm.VyskaFormulare) / 3);
+        }
+    }
+}
+
+void TForm::VytvoritMenu(QAbstractButton* left, QAbstractButton* right) {
+    delete menuBar_;
+    menuBar_ = new QMenuBar(this);
+    menuBar_->setNativeMenuBar(false);
+    menuBar_->setObjectName("MainMenu1" + objectName());
+    auto addEntry = [this](QAbstractButton* button, const QString& suffix) {
+        QAction* entry = menuBar_->addAction(button ? button->text() : QStringLiteral(" "));
+        entry->setObjectName(menuBar_->objectName() + suffix);
+        if (button) {
+            connect(entry, &QAction::triggered, button, &QAbstractButton::click);
+            button->hide();
+        }
+    };
+    addEntry(left, "Btn1");
+    if (right)
+        addEntry(right, "Btn2");
+    // The handheld's menu bar sits at the bottom of the screen.
+    if (auto* box = qobject_cast<QBoxLayout*>(layout()))
+        box->addWidget(menuBar_);
+    else if (layout())
+        layout()->setMenuBar(menuBar_);
+}
+
+void TForm::posunFokus(bool next) {
+    focusNextPrevChild(next);
+}
+
+bool TForm::FormKeyDown(int) {
+    return false;
+}
+
+bool TForm::FormKeyUp(int vk) {
+    if (vk == VK_INSERT) {
+        close();
+        return true;
+    }
+    return false;
+}
+
+void TForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (event->spontaneous() || inShow_)
+        return;
+    inShow_ = true;
+    app_.AktivniOkno = this;
+    app_.dm.AktivniOkno = reinterpret_cast<std::uintptr_t>(this);
+    FormShow();
+    shownOnce_ = true;
+    inShow_ = false;
+}
+
+void TForm::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && shownOnce_ && !inShow_)
+        FormActivate();
+}
+
+void TForm::closeEvent(QCloseEvent* event) {
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    event->accept();
+    emit zavreno();
+}
+
+void TForm::watchChildren(QObject* parent) {
+    for (QObject* child : parent->children()) {
+        if (child->isWidgetType()) {
+            child->installEventFilter(this);
+            watchChildren(child);
+        }
+    }
+}
+
+void TForm::childEvent(QChildEvent* event) {
+    QWidget::childEvent(event);
+    if (event->added() && event->child()->isWidgetType()) {
+        event->child()->installEventFilter(this);
+        watchChildren(event->child());
+    }
+}
+
+bool TForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const int vk = virtualKey(key->key());
+        // A key travels from the focused control up to the form; the form looks at it once, at its first stop.
+        QWidget* first = QApplication::focusWidget();
+        if (!first || first->window() != this)
+            first = this;
+        if (vk != 0 && watched == first) {
+            const bool swallow = event->type() == QEvent::KeyPress ? FormKeyDown(vk) : FormKeyUp(vk);
+            if (swallow)
+                return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace rozpisky

@@ -1,0 +1,88 @@
+// The base of every form of the application: created once, shown modelessly or modally, closed by key 45,
+// with the two set-up services every form runs at creation (NastavitFormular, VytvoritMenu).
+#pragma once
+
+#include <QSize>
+#include <QString>
+#include <QWidget>
+
+class QAbstractButton;
+class QMenuBar;
+
+namespace rozpisky {
+
+class TAplikace;
+
+// Key codes of the handheld's keyboard that the forms react to (virtual key numbers).
+enum VirtualKey : int {
+    VK_RETURN = 13,
+    VK_ESCAPE = 27,
+    VK_LEFT = 37,
+    VK_UP = 38,
+    VK_RIGHT = 39,
+    VK_DOWN = 40,
+    VK_INSERT = 45,
+};
+
+// A top-level window owned by TAplikace for the whole run. The form sees every key of its controls before
+// they do ("keyboard preview"): FormKeyDown/FormKeyUp receive the virtual key number and return true to
+// swallow the key. The default FormKeyUp closes the form on key 45.
+class TForm : public QWidget {
+    Q_OBJECT
+public:
+    // objectName: the form's class name without the leading T ("FrmMainRozp"); designedSize: the size the form
+    // has on a handheld screen.
+    TForm(TAplikace& app, const QString& objectName, const QString& caption, QSize designedSize);
+    ~TForm() override;
+
+    TAplikace& app() const { return app_; }
+
+    // Modeless show: the window state goes to minimised and back to normal, then the form is shown and raised.
+    void ZobrazitFormular();
+    // Modal show: returns when the form has closed.
+    void ZobrazitModalne();
+
+    // The menu bar VytvoritMenu made; null when menus are off.
+    QMenuBar* menuBar() const { return menuBar_; }
+
+    // The virtual key number of a Qt key event; 0 for keys the forms do not use.
+    static int virtualKey(int qtKey);
+
+signals:
+    // After the form closed (also after a modal show returns).
+    void zavreno();
+
+protected:
+    // Character set and, on a large screen, size and position (SirkaFormulare x VyskaFormulare, placed at a
+    // third of the free space).
+    void NastavitFormular();
+    // The two-entry menu bar: entries take the buttons' captions and click handlers, the buttons are hidden.
+    // The bar is named "MainMenu1" + objectName, its entries + "Btn1" / "Btn2". Either button may be null.
+    void VytvoritMenu(QAbstractButton* left, QAbstractButton* right);
+    // Moves the focus to the previous/next control in tab order.
+    void posunFokus(bool next);
+
+    virtual void FormShow() {}
+    // Each time the form becomes the active window again after its first show.
+    virtual void FormActivate() {}
+    virtual bool FormCloseQuery() { return true; }
+    virtual void FormClose() {}
+    virtual bool FormKeyDown(int vk);
+    virtual bool FormKeyUp(int vk);
+
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void childEvent(QChildEvent* event) override;
+
+private:
+    void watchChildren(QObject* parent);
+
+    TAplikace& app_;
+    QMenuBar* menuBar_ = nullptr;
+    bool shownOnce_ = false;
+    bool inShow_ = false;
+};
+
+} // namespace rozpisky

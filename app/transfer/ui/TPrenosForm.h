@@ -1,0 +1,14 @@
+// The transfers menu: route-sheet download, results upload and settings download.
+#pragma once
+
+#include "shell/ui/TForm.h"
+
+namespace rozpisky {
+
+class TPrenosForm : public TForm {
+    Q_OBJECT
+public:
+    explicit TPrenosForm(TAplikace& app);
+};
+
+} // namespace rozpisky

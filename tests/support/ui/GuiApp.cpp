@@ -1,0 +1,36 @@
+// A running application for GUI tests: a temporary program directory, a started data module with scripted
+// dialogs, and every form created as the program creates them.
+#include "GuiApp.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace rozpisky::test {
+
+GuiApp::GuiApp(std::function<void(const std::filesystem::path&)> prepare, bool createForms) {
+    if (prepare)
+        prepare(dir_.path());
+    dm = std::make_unique<TDataModule1>(dir_.path(), dialogs, 240, 320);
+    dm->DataModuleCreate();
+    app = std::make_unique<TAplikace>(*dm);
+    if (createForms)
+        app->VytvoritFormulare();
+}
+
+GuiApp::~GuiApp() {
+    app.reset();
+    dm->DataModuleDestroy();
+}
+
+void processEvents(int rounds) {
+    for (int i = 0; i < rounds; ++i)
+        QCoreApplication::processEvents();
+}
+
+void whenIdle(std::function<void()> action) {
+    QTimer::singleShot(0, std::move(action));
+}
+
+} // namespace rozpisky::test

@@ -2,6 +2,8 @@
 #pragma once
 
 #include "shell/ui/TForm.h"
+#include "printing/PrintPreview.h"
+
 
 namespace rozpisky {
 
@@ -9,6 +11,12 @@ class TTiskForm : public TForm {
     Q_OBJECT
 public:
     explicit TTiskForm(TAplikace& app);
+
+    // The preview's lines, copies, question and switches, and the print operation of "Tisk".
+    PrintPreview& preview() { return preview_; }
+
+private:
+    PrintPreview preview_;
 };
 
 } // namespace rozpisky

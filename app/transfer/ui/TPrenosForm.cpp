@@ -5,4 +5,6 @@ namespace rozpisky {
 
 TPrenosForm::TPrenosForm(TAplikace& app) : TForm(app, "PrenosForm", QString::fromUtf8("Přenosy dat"), QSize(240, 320)) {}
 
+void TPrenosForm::PovolitOdeslani(bool) {}
+
 } // namespace rozpisky

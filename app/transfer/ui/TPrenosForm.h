@@ -9,6 +9,9 @@ class TPrenosForm : public TForm {
     Q_OBJECT
 public:
     explicit TPrenosForm(TAplikace& app);
+
+    // Enables or disables the upload entry.
+    void PovolitOdeslani(bool enabled);
 };
 
 } // namespace rozpisky

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <fstream>
+
 namespace rozpisky::test {
 namespace {
 
@@ -113,6 +115,32 @@ TEST(TransfersMenu, SettingsEntryFillsTheSettingsFormFromRozpiskyIni) {
         EXPECT_NE(log.find("Nacitani ukonceno."), std::string::npos);
         menu->close();
     }
+}
+
+// A stored password that can no longer be opened (the device key is gone) keeps the settings form closed and
+// is reported; Rozpisky.ini stays as it was.
+TEST(TransfersMenu, DamagedStoredPasswordIsReportedAndTheSettingsFormStaysClosed) {
+    GuiApp gui = device();
+    const std::string ini = "[Connect]\r\nFirma=Pivovar\r\nIDRidice=R07\r\nHeslo=enc:@@@\r\n";
+    {
+        std::ofstream out(gui.dir() / "Rozpisky.ini", std::ios::binary);
+        out << ini;
+    }
+    ModalWatchdog watchdog;
+    TPrenosForm* menu = gui.app->PrenosForm;
+    menu->ZobrazitFormular();
+    processEvents();
+    gui.dialogs.boxes.clear();
+    QTest::mouseClick(child<QPushButton>(menu, "Button3"), Qt::LeftButton);
+
+    ASSERT_EQ(gui.dialogs.boxes.size(), 1u);
+    EXPECT_EQ(gui.dialogs.boxes[0].kind, BoxKind::Error);
+    EXPECT_EQ(gui.dialogs.boxes[0].text.rfind("Chyba: ", 0), 0u) << gui.dialogs.boxes[0].text;
+    EXPECT_FALSE(gui.app->NactiNastavForm->isVisible());
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_EQ(TempDir::read(gui.dir() / "Rozpisky.ini"), ini);
+    EXPECT_NE(eventLog(gui).find("Chyba TPrenosForm.Button3Click: "), std::string::npos);
+    menu->close();
 }
 
 } // namespace

@@ -46,11 +46,8 @@ TEST(SettingsDownloadForm, ServiceLockOpensTheConnectionFieldsOnlyForTheServiceT
         const char* ridic;
         bool open;
     } cases[] = {
-        {"Servis", "0000", true},
-        {"Servis", "0001", false},
-        {"servis", "0000", false}, // compared exactly
-        {"Servis ", "0000", false},
-        {"Pivovar", "R07", false},
+        {"Servis", "0000", true},   {"Servis", "0001", false}, {"servis", "0000", false}, // compared exactly
+        {"Servis ", "0000", false}, {"Pivovar", "R07", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.firma) + "/" + c.ridic);

@@ -25,15 +25,16 @@ void writeFile(const std::filesystem::path& path, const std::string& bytes) {
 } // namespace
 
 void prepareDevice(const std::filesystem::path& dir, const DeviceSetup& setup) {
-    writeFile(dir / "Predvolby.ini", "[Predvolba1]\nFirma=Pivovar\nIPAdresa=127.0.0.1\nPort=" +
-                                         std::to_string(setup.port) + "\nUzivatel=ridic\nHeslo=" + setup.password +
-                                         "\nSouborNastaveni=PIVO\n[Servis]\nFirma=" +
-                                         ServiceTextHash::makeWithSalt("Servis", "sul1") +
-                                         "\nIDRidice=" + ServiceTextHash::makeWithSalt("0000", "sul2") + "\n");
+    writeFile(dir / "Predvolby.ini",
+              "[Predvolba1]\nFirma=Pivovar\nIPAdresa=127.0.0.1\nPort=" + std::to_string(setup.port) +
+                  "\nUzivatel=ridic\nHeslo=" + setup.password +
+                  "\nSouborNastaveni=PIVO\n[Servis]\nFirma=" + ServiceTextHash::makeWithSalt("Servis", "sul1") +
+                  "\nIDRidice=" + ServiceTextHash::makeWithSalt("0000", "sul2") + "\n");
     writeFile(dir / "Rozpisky.ini", "[Connect]\nFirma=Pivovar\nIDRidice=R07\n" + setup.iniExtra);
-    writeFile(dir / "Rozpisky.cfg", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Nastaveni>\r\n<Firmy><Firma><ID>1</ID>"
-                                    "<Oznaceni>Pivovar</Oznaceni></Firma></Firmy>\r\n" +
-                                        setup.cfgExtra + "</Nastaveni>\r\n");
+    writeFile(dir / "Rozpisky.cfg",
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Nastaveni>\r\n<Firmy><Firma><ID>1</ID>"
+              "<Oznaceni>Pivovar</Oznaceni></Firma></Firmy>\r\n" +
+                  setup.cfgExtra + "</Nastaveni>\r\n");
 }
 
 std::string settingsFile() {
@@ -42,16 +43,16 @@ std::string settingsFile() {
 }
 
 std::string routeSheet(long long number, int documents) {
-    sample::RouteSheetSpec spec;
-    spec.number = number;
-    spec.documents = documents;
-    spec.linesPerDocument = 2;
-    spec.customers = 3;
-    spec.accountRowsPerCustomer = 2;
-    spec.companyIds = {1};
-    spec.creditNoteShare = 0;
-    spec.noAddressShare = 0;
-    return sample::generateRouteSheet(spec);
+    sample::RouteSheetSpec sheet;
+    sheet.number = number;
+    sheet.documents = documents;
+    sheet.linesPerDocument = 2;
+    sheet.customers = 3;
+    sheet.accountRowsPerCustomer = 2;
+    sheet.companyIds = {1};
+    sheet.creditNoteShare = 0;
+    sheet.noAddressShare = 0;
+    return sample::generateRouteSheet(sheet);
 }
 
 void loadRouteSheet(GuiApp& gui, const std::string& content) {

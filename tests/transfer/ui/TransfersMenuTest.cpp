@@ -16,7 +16,9 @@ namespace rozpisky::test {
 namespace {
 
 GuiApp device(const std::string& iniExtra = "") {
-    return GuiApp([&](const std::filesystem::path& dir) { prepareDevice(dir, DeviceSetup{4567, "heslo", "", iniExtra}); });
+    return GuiApp([&](const std::filesystem::path& dir) {
+        prepareDevice(dir, DeviceSetup{4567, "heslo", "", iniExtra});
+    });
 }
 
 TEST(TransfersMenu, EntriesInOrderAndTheUploadEntryFollowsTheMainMenu) {

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <tuple>
 
@@ -108,6 +109,10 @@ const InputCase kInputCases[] = {
     {"CommaAndPointAreTheDecimalPoint", "12 Decimal 5", "12,5", "12.5"},
     {"SquareRootThenReciprocal", "16 Sqrt Reciprocal", "16qr", "0.25"},
 };
+
+void PrintTo(const InputCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TapsAndKeys : public ::testing::TestWithParam<std::tuple<InputCase, bool>> {};
 

@@ -2,6 +2,8 @@
 // dialogs, and every form created as the program creates them.
 #include "GuiApp.h"
 
+#include "calculator/ui/QtCalculator.h"
+
 #include <QCoreApplication>
 #include <QTimer>
 
@@ -12,7 +14,7 @@ namespace rozpisky::test {
 GuiApp::GuiApp(std::function<void(const std::filesystem::path&)> prepare, bool createForms) {
     if (prepare)
         prepare(dir_.path());
-    dm = std::make_unique<TDataModule1>(dir_.path(), dialogs, 240, 320);
+    dm = std::make_unique<TDataModule1>(dir_.path(), dialogs, 240, 320, qtCalculatorWindowFactory());
     dm->DataModuleCreate();
     app = std::make_unique<TAplikace>(*dm);
     if (createForms)

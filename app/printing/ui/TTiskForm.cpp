@@ -72,7 +72,8 @@ void TTiskForm::vytvoritOvladace() {
     Edit1->setObjectName("Edit1");
     Edit1->setMaximumWidth(Edit1->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 16);
     Label1->setBuddy(Edit1);
-    connect(Edit1, &QLineEdit::textEdited, this, [this](const QString& text) { preview_.SetEdit1Text(text.toStdString()); });
+    connect(Edit1, &QLineEdit::textEdited, this,
+            [this](const QString& text) { preview_.SetEdit1Text(text.toStdString()); });
 
     UpDown1 = new QWidget(this);
     UpDown1->setObjectName("UpDown1");
@@ -158,15 +159,30 @@ void TTiskForm::UpDown1Click(bool up) {
     obnovitEdit1();
 }
 
-void TTiskForm::FormShow() {
+void TTiskForm::naplnitMemo1() {
+    zobrazeneRadky_ = preview_.Lines();
     QStringList shown;
-    shown.reserve(static_cast<qsizetype>(preview_.Lines().size()));
-    for (const std::string& line : preview_.Lines())
+    shown.reserve(static_cast<qsizetype>(zobrazeneRadky_.size()));
+    for (const std::string& line : zobrazeneRadky_)
         shown << zobrazitelnyRadek(line);
     Memo1->setPlainText(shown.join(QLatin1Char('\n')));
     Memo1->moveCursor(QTextCursor::Start);
+}
+
+void TTiskForm::FormShow() {
+    naplnitMemo1();
     obnovitEdit1();
     Memo1->setFocus();
+}
+
+void TTiskForm::FormActivate() {
+    // A caller may fill the preview while it stays open behind the caller's form; a box closing over the
+    // preview changes nothing, so the reading position is kept then.
+    if (preview_.Lines() != zobrazeneRadky_) {
+        naplnitMemo1();
+        Memo1->setFocus();
+    }
+    obnovitEdit1();
 }
 
 void TTiskForm::FormClose() {

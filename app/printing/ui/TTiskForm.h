@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <string>
+#include <vector>
 
 class QLabel;
 class QLineEdit;
@@ -18,8 +19,8 @@ namespace rozpisky {
 
 // One instance for the whole run. A caller clears and fills preview().Lines(), sets the copies, the question
 // and the switches on preview(), and shows the form; Memo1 and Edit1 take the preview's lines and copies on
-// every show. "Tisk" (Button1, also Enter) runs preview().Button1Click(); "Zpět" (Button2, also Escape) and
-// key 45 close the form.
+// every show, and again when the form, left open, is brought back to the front with other lines. "Tisk" (Button1, also
+// Enter) runs preview().Button1Click(); "Zpět" (Button2, also Escape) and key 45 close the form.
 //
 // Controls (object names): Memo1 (read-only text), Label1 "Počet kopií:", Edit1 (the copy count as typed),
 // UpDown1 (a pair of arrow buttons UpDown1Up / UpDown1Down beside Edit1), Button1 "Tisk", Button2 "Zpět".
@@ -43,6 +44,7 @@ public:
 
 protected:
     void FormShow() override;
+    void FormActivate() override;
     void FormClose() override;
     bool FormKeyDown(int vk) override;
     bool FormKeyUp(int vk) override;
@@ -51,8 +53,11 @@ private:
     void vytvoritOvladace();
     // Edit1 shows the preview's Edit1 text.
     void obnovitEdit1();
+    // Memo1 shows the preview's lines from the top.
+    void naplnitMemo1();
 
     PrintPreview preview_;
+    std::vector<std::string> zobrazeneRadky_; // the lines Memo1 shows
     QPlainTextEdit* Memo1 = nullptr;
     QLabel* Label1 = nullptr;
     QLineEdit* Edit1 = nullptr;

@@ -1,7 +1,7 @@
 // The on-screen Dialogs: real message boxes answered from inside their modal loop, owned by the form shown
 // last, and the hourglass lifted while a box waits for the person.
-#include "GuiApp.h"
 #include "platform/ui/QtDialogs.h"
+#include "GuiApp.h"
 #include "shell/ui/TForm.h"
 
 #include <QAbstractButton>
@@ -120,7 +120,7 @@ TEST_F(QtDialogsTest, OwnerFollowsTheShowsAndIsNeverAHiddenForm) {
     struct Step {
         const char* name;
         std::function<void()> act;
-        TForm* owner;    // the expected owner; null: any window but `hidden`
+        TForm* owner; // the expected owner; null: any window but `hidden`
         TForm* hidden;
     };
     const std::vector<Step> steps = {

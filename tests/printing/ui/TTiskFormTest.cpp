@@ -1,9 +1,9 @@
 // The print preview form over a started data module: what Memo1 and Edit1 show, the copy count of the up/down
 // arrows, "Tisk" closing and printing documents into the Bluetooth stand-in's file, and the ways to leave.
+#include "printing/ui/TTiskForm.h"
 #include "../printout/PrinterStandIns.h"
 #include "GuiApp.h"
 #include "platform/DateTimeNumber.h"
-#include "printing/ui/TTiskForm.h"
 #include "store/dbf/Table.h"
 
 #include <QAction>
@@ -31,7 +31,8 @@ using test::processEvents;
 
 const std::string kQuestion =
     "Vytištěním dojde k uzavření dokladu.\r\nDoklad nebude možné dále upravovat.\r\nPokračovat v tisku?";
-const test::RecordedBox kClosingAllBox{BoxKind::Information, "Tisk souhrnu dokladů.", "Všechny doklady budou uzavřeny."};
+const test::RecordedBox kClosingAllBox{BoxKind::Information, "Tisk souhrnu dokladů.",
+                                       "Všechny doklady budou uzavřeny."};
 
 // A started application printing on the Bluetooth stand-in, whose output file is printers.receipt().
 class TiskForm : public ::testing::Test {
@@ -43,10 +44,7 @@ protected:
 
     TTiskForm& form() { return *gui.app->TiskForm; }
     PrintPreview& preview() { return form().preview(); }
-    template <class W>
-    W* control(const char* name) {
-        return child<W>(&form(), name);
-    }
+    template <class W> W* control(const char* name) { return child<W>(&form(), name); }
 
     // Appends documents 1..n to DBDoklad, closed as given, none printed yet.
     void documents(const std::vector<bool>& closed) {
@@ -130,6 +128,24 @@ TEST_F(TiskForm, Memo1ShowsTheLinesReadOnlyInAFixedPitchFontWithTheFocus) {
     EXPECT_EQ(memo->toPlainText(), "Souhrn");
 }
 
+TEST_F(TiskForm, PreviewLeftOpenShowsTheNextPrintWhenBroughtBack) {
+    preview().Lines() = {"Doklad 1"};
+    show();
+    TForm caller(*gui.app, "Volajici", "Doklad", QSize(240, 320));
+    caller.ZobrazitFormular();
+    processEvents();
+    ASSERT_TRUE(form().isVisible());
+
+    preview().Lines() = {"Doklad 2", "Celkem"};
+    preview().NastavKopie(3);
+    form().ZobrazitFormular();
+    processEvents();
+    EXPECT_EQ(control<QPlainTextEdit>("Memo1")->toPlainText(), "Doklad 2\nCelkem");
+    EXPECT_EQ(control<QLineEdit>("Edit1")->text(), "3");
+    pressTisk();
+    EXPECT_EQ(printers.receipt(), "Doklad 2\r\nCelkem\r\nDoklad 2\r\nCelkem\r\nDoklad 2\r\nCelkem\r\n");
+}
+
 TEST_F(TiskForm, EveryControlFitsTheHandheldScreenAndADesktopWindow) {
     preview().Lines() = {std::string(80, '=')};
     show();
@@ -205,11 +221,13 @@ TEST_F(TiskForm, TypedCopiesCountOnlyAfterAnArrowClick) {
         {"down arrow", [&] { QTest::mouseClick(control<QToolButton>("UpDown1Down"), Qt::LeftButton); }, "3"},
         {"key down", [&] { QTest::keyClick(edit, Qt::Key_Down); }, "2"},
         {"key up", [&] { QTest::keyClick(edit, Qt::Key_Up); }, "3"},
-        {"typed 1, down", [&] {
+        {"typed 1, down",
+         [&] {
              edit->selectAll();
              QTest::keyClicks(edit, "1");
              QTest::keyClick(edit, Qt::Key_Down);
-         }, "1"},
+         },
+         "1"},
     };
     QTest::mouseClick(edit, Qt::LeftButton); // the keys go to Edit1
     for (const Step& step : steps) {
@@ -354,7 +372,8 @@ TEST_F(TiskForm, EnterPrintsAndEveryWayOutClosesAndLogs) {
     const std::vector<Way> ways = {
         {"Zpět", [&] { QTest::mouseClick(control<QPushButton>("Button2"), Qt::LeftButton); }},
         {"key 45 on Memo1", [&] { release(control<QWidget>("Memo1"), Qt::Key_Insert); }},
-        {"Escape in Edit1", [&] {
+        {"Escape in Edit1",
+         [&] {
              QTest::mouseClick(control<QWidget>("Edit1"), Qt::LeftButton);
              release(control<QWidget>("Edit1"), Qt::Key_Escape);
          }},
@@ -370,7 +389,8 @@ TEST_F(TiskForm, EnterPrintsAndEveryWayOutClosesAndLogs) {
         ++closings;
         const std::string log = logText();
         int logged = 0;
-        for (auto at = log.find(" - Tisk ukoncen.\r\n"); at != std::string::npos; at = log.find(" - Tisk ukoncen.\r\n", at + 1))
+        for (auto at = log.find(" - Tisk ukoncen.\r\n"); at != std::string::npos;
+             at = log.find(" - Tisk ukoncen.\r\n", at + 1))
             ++logged;
         EXPECT_EQ(logged, closings) << log;
     }

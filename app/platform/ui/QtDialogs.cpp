@@ -27,6 +27,8 @@ void QtDialogs::message(BoxKind kind, const std::string& title, const std::strin
         icon = QMessageBox::Critical;
     QMessageBox box(icon, QString::fromStdString(title), QString::fromStdString(text), QMessageBox::Ok, owner());
     box.setObjectName("MessageBox");
+    // Texts come from anywhere (error texts, server replies): show them as they are, never as markup.
+    box.setTextFormat(Qt::PlainText);
     // A box raised during a blocking operation must be readable with the normal cursor.
     const bool restore = hourglassOn_;
     if (restore)
@@ -40,6 +42,7 @@ bool QtDialogs::question(const std::string& title, const std::string& text) {
     QMessageBox box(QMessageBox::Question, QString::fromStdString(title), QString::fromStdString(text),
                     QMessageBox::Yes | QMessageBox::No, owner());
     box.setObjectName("QuestionBox");
+    box.setTextFormat(Qt::PlainText);
     const bool restore = hourglassOn_;
     if (restore)
         QGuiApplication::restoreOverrideCursor();

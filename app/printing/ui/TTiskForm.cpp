@@ -1,14 +1,229 @@
-// The print preview: the lines to print, the copy count, print and back.
+// The print preview "Náhled sestavy": the lines to print in a fixed-pitch font, the copy count, print and back.
 #include "printing/ui/TTiskForm.h"
 
+#include "platform/Dialogs.h"
 #include "platform/ProgramPaths.h"
 #include "shell/TDataModule1.h"
 #include "shell/ui/TAplikace.h"
 
+#include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStringList>
+#include <QTextCursor>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <exception>
+
 namespace rozpisky {
 
-TTiskForm::TTiskForm(TAplikace& app) : TForm(app, "TiskForm", QString::fromUtf8("Tisk"), QSize(240, 320)),
-      preview_(app.dm, executableDirectory()) {}
+namespace {
 
+// The font of the printer's fixed character grid: Courier New where it exists, else the system's fixed font.
+QFont pismoNahledu() {
+    QFont font(QStringLiteral("Courier New"));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    if (!QFontInfo(font).fixedPitch())
+        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    return font;
+}
+
+} // namespace
+
+TTiskForm::TTiskForm(TAplikace& app)
+    : TForm(app, "TiskForm", QString::fromUtf8("Náhled sestavy"), QSize(240, 320)),
+      preview_(app.dm, executableDirectory()) {
+    vytvoritOvladace();
+    if (app.dm.Konfigurace.ZobrazitMenu)
+        VytvoritMenu(Button1, Button2);
+    NastavitFormular();
+}
+
+void TTiskForm::vytvoritOvladace() {
+    auto* form = new QVBoxLayout(this);
+    form->setContentsMargins(2, 2, 2, 2);
+    form->setSpacing(3);
+
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName("Memo1");
+    Memo1->setReadOnly(true);
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo1->setWordWrapMode(QTextOption::NoWrap);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setFont(pismoNahledu());
+    // The text is read, not edited: the cursor still moves with the keys so the lines can be scrolled.
+    Memo1->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    form->addWidget(Memo1, 1);
+
+    auto* copies = new QHBoxLayout;
+    copies->setSpacing(2);
+    Label1 = new QLabel(QString::fromUtf8("Počet kopií:"), this);
+    Label1->setObjectName("Label1");
+    Edit1 = new QLineEdit(this);
+    Edit1->setObjectName("Edit1");
+    Edit1->setMaximumWidth(Edit1->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 16);
+    Label1->setBuddy(Edit1);
+    connect(Edit1, &QLineEdit::textEdited, this,
+            [this](const QString& text) { preview_.SetEdit1Text(text.toStdString()); });
+
+    UpDown1 = new QWidget(this);
+    UpDown1->setObjectName("UpDown1");
+    auto* arrows = new QVBoxLayout(UpDown1);
+    arrows->setContentsMargins(0, 0, 0, 0);
+    arrows->setSpacing(0);
+    const int arrowHeight = std::max(8, Edit1->sizeHint().height() / 2);
+    auto makeArrow = [&](const char* name, Qt::ArrowType type, bool up) {
+        auto* arrow = new QToolButton(UpDown1);
+        arrow->setObjectName(name);
+        arrow->setArrowType(type);
+        arrow->setAutoRepeat(true);
+        arrow->setFocusPolicy(Qt::NoFocus);
+        arrow->setFixedSize(arrowHeight + 6, arrowHeight);
+        connect(arrow, &QToolButton::clicked, this, [this, up] { UpDown1Click(up); });
+        arrows->addWidget(arrow);
+        return arrow;
+    };
+    upDown1Up_ = makeArrow("UpDown1Up", Qt::UpArrow, true);
+    upDown1Down_ = makeArrow("UpDown1Down", Qt::DownArrow, false);
+
+    copies->addWidget(Label1);
+    copies->addWidget(Edit1);
+    copies->addWidget(UpDown1);
+    copies->addStretch(1);
+    form->addLayout(copies);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(3);
+    Button1 = new QPushButton(QString::fromUtf8("Tisk"), this);
+    Button1->setObjectName("Button1");
+    Button1->setDefault(true);
+    Button2 = new QPushButton(QString::fromUtf8("Zpět"), this);
+    Button2->setObjectName("Button2");
+    connect(Button1, &QPushButton::clicked, this, &TTiskForm::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TTiskForm::Button2Click);
+    buttons->addWidget(Button1);
+    buttons->addWidget(Button2);
+    form->addLayout(buttons);
+
+    setTabOrder(Memo1, Edit1);
+    setTabOrder(Edit1, Button1);
+    setTabOrder(Button1, Button2);
+    obnovitEdit1();
+}
+
+QString TTiskForm::zobrazitelnyRadek(const std::string& line) {
+    QString shown = QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+    for (QChar& c : shown) {
+        const char16_t code = c.unicode();
+        if ((code < 0x20 && code != u'\t') || code == 0x7F)
+            c = QChar(code == 0x7F ? char16_t(0x2421) : char16_t(0x2400 + code));
+    }
+    return shown;
+}
+
+void TTiskForm::obnovitEdit1() {
+    const QString text = QString::fromStdString(preview_.Edit1Text());
+    if (Edit1->text() != text)
+        Edit1->setText(text);
+}
+
+void TTiskForm::Button1Click() {
+    Dialogs& dialogs = app().dialogs;
+    dialogs.hourglass(true);
+    try {
+        preview_.Button1Click();
+        dialogs.hourglass(false);
+    } catch (const std::exception& e) {
+        // Print failures are reported by the print itself; what arrives here is a table that refused a change.
+        dialogs.hourglass(false);
+        app().dm.ZapisDoLogu(std::string("Chyba TTiskForm.Button1Click: ") + e.what());
+        dialogs.warning("Tisk", std::string("Chyba: ") + e.what());
+    }
+}
+
+void TTiskForm::Button2Click() {
+    close();
+}
+
+void TTiskForm::UpDown1Click(bool up) {
+    preview_.UpDown1Click(up ? PrintPreview::UpDownButton::Up : PrintPreview::UpDownButton::Down);
+    obnovitEdit1();
+}
+
+void TTiskForm::naplnitMemo1() {
+    zobrazeneRadky_ = preview_.Lines();
+    QStringList shown;
+    shown.reserve(static_cast<qsizetype>(zobrazeneRadky_.size()));
+    for (const std::string& line : zobrazeneRadky_)
+        shown << zobrazitelnyRadek(line);
+    Memo1->setPlainText(shown.join(QLatin1Char('\n')));
+    Memo1->moveCursor(QTextCursor::Start);
+}
+
+void TTiskForm::FormShow() {
+    naplnitMemo1();
+    obnovitEdit1();
+    Memo1->setFocus();
+}
+
+void TTiskForm::FormActivate() {
+    // A caller may fill the preview while it stays open behind the caller's form; a box closing over the
+    // preview changes nothing, so the reading position is kept then.
+    if (preview_.Lines() != zobrazeneRadky_) {
+        naplnitMemo1();
+        Memo1->setFocus();
+    }
+    obnovitEdit1();
+}
+
+void TTiskForm::FormClose() {
+    preview_.FormClose();
+}
+
+bool TTiskForm::FormKeyDown(int vk) {
+    QWidget* focused = QApplication::focusWidget();
+    switch (vk) {
+    case VK_RETURN: {
+        // Enter presses the focused button, anywhere else the default button "Tisk".
+        auto* button = qobject_cast<QPushButton*>(focused);
+        if (!button || button->window() != this)
+            button = Button1;
+        if (button->isEnabled())
+            button->click();
+        return true;
+    }
+    case VK_ESCAPE:
+        if (Button2->isEnabled())
+            Button2->click();
+        return true;
+    case VK_UP:
+    case VK_DOWN:
+        // The arrow keys in Edit1 work its up/down buttons.
+        if (focused == Edit1) {
+            UpDown1Click(vk == VK_UP);
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+bool TTiskForm::FormKeyUp(int vk) {
+    if (PrintPreview::FormKeyUp(vk)) {
+        close();
+        return true;
+    }
+    return false;
+}
 
 } // namespace rozpisky

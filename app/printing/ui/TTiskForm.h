@@ -1,12 +1,29 @@
-// The print preview: the lines to print, the copy count, print and back.
+// The print preview "Náhled sestavy": the lines to print in a fixed-pitch font, the copy count, print and back.
 #pragma once
 
-#include "shell/ui/TForm.h"
 #include "printing/PrintPreview.h"
+#include "shell/ui/TForm.h"
 
+#include <QString>
+
+#include <string>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QToolButton;
 
 namespace rozpisky {
 
+// One instance for the whole run. A caller clears and fills preview().Lines(), sets the copies, the question
+// and the switches on preview(), and shows the form; Memo1 and Edit1 take the preview's lines and copies on
+// every show, and again when the form, left open, is brought back to the front with other lines. "Tisk" (Button1, also
+// Enter) runs preview().Button1Click(); "Zpět" (Button2, also Escape) and key 45 close the form.
+//
+// Controls (object names): Memo1 (read-only text), Label1 "Počet kopií:", Edit1 (the copy count as typed),
+// UpDown1 (a pair of arrow buttons UpDown1Up / UpDown1Down beside Edit1), Button1 "Tisk", Button2 "Zpět".
 class TTiskForm : public TForm {
     Q_OBJECT
 public:
@@ -15,8 +32,40 @@ public:
     // The preview's lines, copies, question and switches, and the print operation of "Tisk".
     PrintPreview& preview() { return preview_; }
 
+    // How a print line appears in Memo1: UTF-8 text as it is (damaged sequences as U+FFFD); every control
+    // byte below 32 except the tab, and 127, as its visible Unicode control picture (ESC as U+241B), so that
+    // printer control codes neither break the line nor vanish.
+    static QString zobrazitelnyRadek(const std::string& line);
+
+    void Button1Click();
+    void Button2Click();
+    // A click on UpDown1's upper (true) or lower (false) arrow.
+    void UpDown1Click(bool up);
+
+protected:
+    void FormShow() override;
+    void FormActivate() override;
+    void FormClose() override;
+    bool FormKeyDown(int vk) override;
+    bool FormKeyUp(int vk) override;
+
 private:
+    void vytvoritOvladace();
+    // Edit1 shows the preview's Edit1 text.
+    void obnovitEdit1();
+    // Memo1 shows the preview's lines from the top.
+    void naplnitMemo1();
+
     PrintPreview preview_;
+    std::vector<std::string> zobrazeneRadky_; // the lines Memo1 shows
+    QPlainTextEdit* Memo1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLineEdit* Edit1 = nullptr;
+    QWidget* UpDown1 = nullptr;
+    QToolButton* upDown1Up_ = nullptr;
+    QToolButton* upDown1Down_ = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button2 = nullptr;
 };
 
 } // namespace rozpisky

@@ -109,6 +109,8 @@ bool PrintPreview::PrintAndRecord() {
 }
 
 void PrintPreview::FormClose() {
+    // A summary previewed and left without printing must not make the next document print close every document.
+    TiskSouhrnu = false;
     context_.log.ZapisDoLogu("Tisk ukoncen.");
 }
 

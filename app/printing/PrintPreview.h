@@ -85,7 +85,7 @@ public:
 
     // FormKeyUp: true when the key (code 45) closes the form.
     static bool FormKeyUp(int key) { return key == 45; }
-    // FormClose: logs "Tisk ukoncen.".
+    // FormClose: clears TiskSouhrnu (a summary left without printing) and logs "Tisk ukoncen.".
     void FormClose();
 
 private:

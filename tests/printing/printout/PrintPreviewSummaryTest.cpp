@@ -127,6 +127,19 @@ TEST_F(SummaryPreview, NextPrintAfterTheSummaryClosesNothing) {
     EXPECT_EQ(closedState(), (std::vector<bool>{true, false}));
 }
 
+TEST_F(SummaryPreview, SummaryLeftWithoutPrintingDoesNotCloseDocumentsAtTheNextPrint) {
+    documents({false, false});
+    PrintPreview preview(*dm, PrinterStandIns::libraryDir());
+    prepareSummary(preview);
+    preview.FormClose(); // "Zpět" without "Tisk"
+    EXPECT_FALSE(preview.TiskSouhrnu);
+    printers.bluetooth();
+    dialogs.boxes.clear();
+    EXPECT_TRUE(preview.Button1Click());
+    EXPECT_TRUE(dialogs.boxes.empty());
+    EXPECT_EQ(closedState(), (std::vector<bool>{false, false}));
+}
+
 TEST_F(SummaryPreview, PreviewLinesReachTheEventLog) {
     PrintPreview preview(*dm, PrinterStandIns::libraryDir());
     preview.FormClose();

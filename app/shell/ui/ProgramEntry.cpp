@@ -1,0 +1,100 @@
+// The program entry of rozpisky: one instance per user, then the data module, every form and the message loop.
+#include "shell/ui/ProgramEntry.h"
+
+#include "platform/ProgramPaths.h"
+#include "platform/ui/QtDialogs.h"
+#include "shell/TDataModule1.h"
+#include "shell/ui/SingleInstance.h"
+#include "shell/ui/TAplikace.h"
+#include "shell/ui/TFrmMainRozp.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QScreen>
+
+#include <cstring>
+#include <iostream>
+
+namespace rozpisky {
+
+ProgramEntry::Arguments ProgramEntry::parseArguments(int argc, char** argv) {
+    Arguments result;
+    std::filesystem::path dirOption;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--dir") {
+            if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+                result.error = "--dir needs a directory";
+                return result;
+            }
+            dirOption = argv[++i];
+        } else if (arg.starts_with("--dir=")) {
+            dirOption = arg.substr(6);
+            if (dirOption.empty()) {
+                result.error = "--dir needs a directory";
+                return result;
+            }
+        }
+    }
+    result.programDir = programDirectory(dirOption);
+    return result;
+}
+
+int ProgramEntry::run(int& argc, char** argv, CalculatorWindowFactory calculatorWindowFactory) {
+    const Arguments arguments = parseArguments(argc, argv);
+
+    SingleInstance instance;
+    if (!instance.isFirstInstance()) {
+        // The running instance comes to the front; this start shows nothing. Nobody listening ends it all the same.
+        QCoreApplication core(argc, argv);
+        instance.wakeRunningInstance();
+        return 0;
+    }
+
+    if (!arguments.error.empty()) {
+        std::cerr << "rozpisky: " << arguments.error << "\n";
+        return 2;
+    }
+    std::error_code ec;
+    if (!std::filesystem::is_directory(arguments.programDir, ec)) {
+        std::cerr << "rozpisky: the program directory " << arguments.programDir << " does not exist\n";
+        return 2;
+    }
+
+    QApplication application(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false); // the main menu's closing ends the loop, no other window
+    QtDialogs dialogs;
+    QSize screen(240, 320);
+    if (QScreen* primary = QGuiApplication::primaryScreen())
+        screen = primary->size();
+    TDataModule1 dataModule(arguments.programDir, dialogs, screen.width(), screen.height(),
+                            std::move(calculatorWindowFactory));
+    try {
+        dataModule.DataModuleCreate();
+    } catch (const std::exception& e) {
+        // The event log or the running marker could not be set up: nothing can run without them.
+        std::cerr << "rozpisky: " << e.what() << "\n";
+        dialogs.error("Rozpisky", e.what());
+        return 1;
+    }
+
+    int result = 0;
+    {
+        TAplikace app(dataModule);
+        dialogs.setOwner([&app] { return app.AktivniOkno.data(); });
+        app.VytvoritFormulare();
+        QObject::connect(app.FrmMainRozp, &TForm::zavreno, &application, &QCoreApplication::quit,
+                         Qt::QueuedConnection);
+        // Wake-ups are taken once the main menu exists; a second start before that finds nobody and ends.
+        QObject::connect(&instance, &SingleInstance::wakeUp, app.FrmMainRozp, &TFrmMainRozp::ZobrazOkno);
+        if (!instance.listen())
+            std::cerr << "rozpisky: no wake-up socket at " << instance.serverPath() << "\n";
+        app.FrmMainRozp->ZobrazitFormular();
+        result = application.exec();
+        dialogs.setOwner({});
+    }
+    dataModule.DataModuleDestroy();
+    return result;
+}
+
+} // namespace rozpisky

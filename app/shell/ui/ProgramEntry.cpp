@@ -4,6 +4,7 @@
 #include "platform/ProgramPaths.h"
 #include "platform/ui/QtDialogs.h"
 #include "shell/TDataModule1.h"
+#include "shell/ui/RozpiskyApplication.h"
 #include "shell/ui/SingleInstance.h"
 #include "shell/ui/TAplikace.h"
 #include "shell/ui/TFrmMainRozp.h"
@@ -61,9 +62,10 @@ int ProgramEntry::run(int& argc, char** argv, CalculatorWindowFactory calculator
         return 2;
     }
 
-    QApplication application(argc, argv);
+    QtDialogs dialogs; // outlives the application object, whose error reporter uses it
+    RozpiskyApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false); // the main menu's closing ends the loop, no other window
-    QtDialogs dialogs;
+    application.setErrorReporter([&dialogs](const std::string& text) { dialogs.error("Rozpisky", text); });
     QSize screen(240, 320);
     if (QScreen* primary = QGuiApplication::primaryScreen())
         screen = primary->size();
@@ -93,6 +95,7 @@ int ProgramEntry::run(int& argc, char** argv, CalculatorWindowFactory calculator
         result = application.exec();
         dialogs.setOwner({});
     }
+    application.setErrorReporter({});
     dataModule.DataModuleDestroy();
     return result;
 }

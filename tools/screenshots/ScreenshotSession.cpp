@@ -118,11 +118,10 @@ int ScreenshotSession::run() {
         }
         app.VytvoritFormulare();
 
-        const std::vector<TForm*> forms = {app.FrmMainRozp,      app.DokladForm,     app.MenuDokladForm,
-                                           app.PrenosForm,       app.DetailDoklForm, app.VraceneObalyForm,
-                                           app.PrijemHotForm,    app.ObaloveKontoForm, app.FormNactiRozp,
-                                           app.PosliDataForm,    app.NactiNastavForm, app.TiskForm,
-                                           app.NovyDoklForm};
+        const std::vector<TForm*> forms = {
+            app.FrmMainRozp,      app.DokladForm,    app.MenuDokladForm,   app.PrenosForm,    app.DetailDoklForm,
+            app.VraceneObalyForm, app.PrijemHotForm, app.ObaloveKontoForm, app.FormNactiRozp, app.PosliDataForm,
+            app.NactiNastavForm,  app.TiskForm,      app.NovyDoklForm};
         for (TForm* form : forms) {
             if (form == app.FrmMainRozp)
                 continue; // stays underneath, as in the program
@@ -147,8 +146,7 @@ int ScreenshotSession::run() {
             showAndSave(app.TiskForm, "TiskForm-doklad", [&] {
                 dm.DBDoklad.first();
                 PrintPreview& preview = app.TiskForm->preview();
-                documents::PrintCurrentDocument(preview.Lines(), dm.tabulky(), dm.Konfigurace, dm.formatSettings(),
-                                                dm);
+                documents::PrintCurrentDocument(preview.Lines(), dm.tabulky(), dm.Konfigurace, dm.formatSettings(), dm);
             });
         }
         app.FrmMainRozp->hide(); // not closed: the closing question belongs to a driver's run

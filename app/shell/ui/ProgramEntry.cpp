@@ -85,8 +85,7 @@ int ProgramEntry::run(int& argc, char** argv, CalculatorWindowFactory calculator
         TAplikace app(dataModule);
         dialogs.setOwner([&app] { return app.AktivniOkno.data(); });
         app.VytvoritFormulare();
-        QObject::connect(app.FrmMainRozp, &TForm::zavreno, &application, &QCoreApplication::quit,
-                         Qt::QueuedConnection);
+        QObject::connect(app.FrmMainRozp, &TForm::zavreno, &application, &QCoreApplication::quit, Qt::QueuedConnection);
         // Wake-ups are taken once the main menu exists; a second start before that finds nobody and ends.
         QObject::connect(&instance, &SingleInstance::wakeUp, app.FrmMainRozp, &TFrmMainRozp::ZobrazOkno);
         if (!instance.listen())

@@ -23,8 +23,7 @@
 
 namespace rozpisky {
 
-TFrmMainRozp::TFrmMainRozp(TAplikace& app)
-    : TForm(app, "FrmMainRozp", QString::fromUtf8("Rozpisky"), QSize(205, 246)) {
+TFrmMainRozp::TFrmMainRozp(TAplikace& app) : TForm(app, "FrmMainRozp", QString::fromUtf8("Rozpisky"), QSize(205, 246)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(1);

@@ -1,6 +1,6 @@
 // Which program directory the command line and the environment choose.
-#include "platform/ProgramPaths.h"
 #include "shell/ui/ProgramEntry.h"
+#include "platform/ProgramPaths.h"
 
 #include <cstdlib>
 #include <optional>

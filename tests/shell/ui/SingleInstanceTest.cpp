@@ -1,7 +1,7 @@
 // One instance per user: a second start of the built program wakes the running one and ends at once without
 // touching the program directory; a killed instance leaves no lock behind.
-#include "GuiApp.h"
 #include "shell/ui/SingleInstance.h"
+#include "GuiApp.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,14 +1,14 @@
 // The main menu as the driver sees it: the route-sheet line, which entries can be used, what each entry opens,
 // the closing question and the running marker, the menu bar, the automatic settings download and the splash.
+#include "shell/ui/TFrmMainRozp.h"
 #include "GuiApp.h"
+#include "documents/ui/TDokladForm.h"
 #include "documents/ui/TNovyDoklForm.h"
 #include "platform/RunMarker.h"
 #include "printing/ui/TTiskForm.h"
-#include "shell/ui/TFrmMainRozp.h"
 #include "shell/ui/TfmStartPGM.h"
 #include "transfer/ui/TNactiNastavForm.h"
 #include "transfer/ui/TPrenosForm.h"
-#include "documents/ui/TDokladForm.h"
 
 #include <QAction>
 #include <QApplication>
@@ -38,8 +38,8 @@ void sFirmou(const std::filesystem::path& dir) {
 std::function<void(const std::filesystem::path&)> sFirmouAKonfiguraci(std::string cfg) {
     return [cfg](const std::filesystem::path& dir) {
         sFirmou(dir);
-        std::ofstream(dir / "Rozpisky.cfg") << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Konfigurace>" << cfg
-                                            << "</Konfigurace>\r\n";
+        std::ofstream(dir / "Rozpisky.cfg")
+            << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Konfigurace>" << cfg << "</Konfigurace>\r\n";
     };
 }
 
@@ -124,10 +124,24 @@ TEST(TFrmMainRozpTest, RouteSheetLineAndEntryStatesFollowTheTables) {
         std::vector<bool> enabled; // Button1, 2, 3, 8, 4, 5, 6, 7
     };
     const std::vector<Case> cases = {
-        {"no route sheet", false, false, false, "Číslo rozpisky není uvedeno.",
+        {"no route sheet",
+         false,
+         false,
+         false,
+         "Číslo rozpisky není uvedeno.",
          {false, true, true, true, true, true, true, true}},
-        {"loaded, not sent", true, false, true, " Rozpiska číslo: 1001 ", {true, true, true, true, true, true, true, true}},
-        {"loaded and sent", true, true, true, " Rozpiska číslo: 1001 ", {true, false, false, false, true, true, true, true}},
+        {"loaded, not sent",
+         true,
+         false,
+         true,
+         " Rozpiska číslo: 1001 ",
+         {true, true, true, true, true, true, true, true}},
+        {"loaded and sent",
+         true,
+         true,
+         true,
+         " Rozpiska číslo: 1001 ",
+         {true, false, false, false, true, true, true, true}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

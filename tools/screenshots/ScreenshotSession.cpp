@@ -149,6 +149,14 @@ int ScreenshotSession::run() {
                 documents::PrintCurrentDocument(preview.Lines(), dm.tabulky(), dm.Konfigurace, dm.formatSettings(), dm);
             });
         }
+        // The main menu as it looks with the menu bar (the option is read when a form is created).
+        {
+            const bool menuOption = dm.Konfigurace.ZobrazitMenu;
+            dm.Konfigurace.ZobrazitMenu = true;
+            TFrmMainRozp withMenuBar(app);
+            dm.Konfigurace.ZobrazitMenu = menuOption;
+            showAndSave(&withMenuBar, "FrmMainRozp-menuBar");
+        }
         app.FrmMainRozp->hide(); // not closed: the closing question belongs to a driver's run
         app_ = nullptr;
     }

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QScreen>
 
 #include <cstring>
@@ -69,8 +70,25 @@ int ProgramEntry::run(int& argc, char** argv, CalculatorWindowFactory calculator
     QSize screen(240, 320);
     if (QScreen* primary = QGuiApplication::primaryScreen())
         screen = primary->size();
-    TDataModule1 dataModule(arguments.programDir, dialogs, screen.width(), screen.height(),
-                            std::move(calculatorWindowFactory));
+    FirstInstance run;
+    run.programDir = arguments.programDir;
+    run.screen = screen;
+    run.calculatorWindowFactory = std::move(calculatorWindowFactory);
+    run.instance = &instance;
+    run.applicationChanged = [&dialogs](TAplikace* app) {
+        if (app)
+            dialogs.setOwner([app] { return app->AktivniOkno.data(); });
+        else
+            dialogs.setOwner({});
+    };
+    const int result = runFirstInstance(dialogs, std::move(run));
+    application.setErrorReporter({});
+    return result;
+}
+
+int ProgramEntry::runFirstInstance(Dialogs& dialogs, FirstInstance run) {
+    TDataModule1 dataModule(run.programDir, dialogs, run.screen.width(), run.screen.height(),
+                            std::move(run.calculatorWindowFactory));
     try {
         dataModule.DataModuleCreate();
     } catch (const std::exception& e) {
@@ -83,18 +101,25 @@ int ProgramEntry::run(int& argc, char** argv, CalculatorWindowFactory calculator
     int result = 0;
     {
         TAplikace app(dataModule);
-        dialogs.setOwner([&app] { return app.AktivniOkno.data(); });
+        app.splashMinimum = run.splashMinimum;
+        if (run.applicationChanged)
+            run.applicationChanged(&app);
         app.VytvoritFormulare();
-        QObject::connect(app.FrmMainRozp, &TForm::zavreno, &application, &QCoreApplication::quit, Qt::QueuedConnection);
+        QEventLoop loop;
+        QObject::connect(app.FrmMainRozp, &TForm::zavreno, &loop, &QEventLoop::quit, Qt::QueuedConnection);
         // Wake-ups are taken once the main menu exists; a second start before that finds nobody and ends.
-        QObject::connect(&instance, &SingleInstance::wakeUp, app.FrmMainRozp, &TFrmMainRozp::ZobrazOkno);
-        if (!instance.listen())
-            std::cerr << "rozpisky: no wake-up socket at " << instance.serverPath() << "\n";
+        if (run.instance) {
+            QObject::connect(run.instance, &SingleInstance::wakeUp, app.FrmMainRozp, &TFrmMainRozp::ZobrazOkno);
+            if (!run.instance->listen())
+                std::cerr << "rozpisky: no wake-up socket at " << run.instance->serverPath() << "\n";
+        }
         app.FrmMainRozp->ZobrazitFormular();
-        result = application.exec();
-        dialogs.setOwner({});
+        result = loop.exec();
+        if (run.instance)
+            QObject::disconnect(run.instance, nullptr, app.FrmMainRozp, nullptr);
+        if (run.applicationChanged)
+            run.applicationChanged(nullptr);
     }
-    application.setErrorReporter({});
     dataModule.DataModuleDestroy();
     return result;
 }

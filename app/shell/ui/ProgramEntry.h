@@ -2,12 +2,21 @@
 #pragma once
 
 #include "calculator/TNumoCalculatorDialog.h"
+#include "shell/ui/TAplikace.h"
+
+#include <QSize>
+
+#include <chrono>
+#include <functional>
 
 #include <filesystem>
 #include <optional>
 #include <string>
 
 namespace rozpisky {
+
+class Dialogs;
+class SingleInstance;
 
 class ProgramEntry {
 public:
@@ -26,6 +35,21 @@ public:
     // message loop until the main menu closes; then the forms are deleted and the data module shut down.
     // calculatorWindowFactory builds the calculator window of the amount fields (empty: no calculator).
     static int run(int& argc, char** argv, CalculatorWindowFactory calculatorWindowFactory);
+
+    // What the first instance's run is given.
+    struct FirstInstance {
+        std::filesystem::path programDir; // an existing directory
+        QSize screen{240, 320};           // the screen in pixels, for the large-screen form size
+        CalculatorWindowFactory calculatorWindowFactory;
+        std::chrono::milliseconds splashMinimum = TAplikace::kSplashMinimum;
+        // Called with the application before its forms are created, and with null before they are deleted.
+        std::function<void(TAplikace*)> applicationChanged;
+        SingleInstance* instance = nullptr; // the held guard: its wake-ups raise the form shown last
+    };
+    // The first instance on the running QApplication: DataModuleCreate (an error before its own handler: a
+    // message on stderr and in an error box, exit code 1), the forms, the main menu shown, the message loop
+    // until the main menu closes, the forms deleted, DataModuleDestroy. Returns the exit code.
+    static int runFirstInstance(Dialogs& dialogs, FirstInstance run);
 };
 
 } // namespace rozpisky

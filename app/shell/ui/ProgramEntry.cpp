@@ -49,6 +49,8 @@ int ProgramEntry::run(int& argc, char** argv, CalculatorWindowFactory calculator
     if (!instance.isFirstInstance()) {
         // The running instance comes to the front; this start shows nothing. Nobody listening ends it all the same.
         QCoreApplication core(argc, argv);
+        if (instance.directory().empty())
+            std::cerr << "rozpisky: no usable runtime directory for the instance lock; ending as if one ran\n";
         instance.wakeRunningInstance();
         return 0;
     }

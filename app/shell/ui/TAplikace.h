@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <chrono>
 #include <memory>
 
 namespace rozpisky {
@@ -49,6 +50,10 @@ public:
     Dialogs& dialogs;
     documents::DataModuleDocuments documents; // the storing rules live as long as the application
     QPointer<QWidget> AktivniOkno;            // the form shown last
+
+    // The shortest time the splash stays on screen while the main menu rebuilds the indexes at creation.
+    static constexpr std::chrono::milliseconds kSplashMinimum{1000};
+    std::chrono::milliseconds splashMinimum = kSplashMinimum;
 
     TFrmMainRozp* FrmMainRozp = nullptr;
     TDokladForm* DokladForm = nullptr;

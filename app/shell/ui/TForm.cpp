@@ -105,11 +105,18 @@ void TForm::VytvoritMenu(QAbstractButton* left, QAbstractButton* right) {
     addEntry(left, "Btn1");
     if (right)
         addEntry(right, "Btn2");
+    umistitMenu();
+}
+
+void TForm::umistitMenu() {
+    QLayout* l = layout();
+    if (!menuBar_ || !l || l->indexOf(menuBar_) >= 0 || l->menuBar() == menuBar_)
+        return;
     // The handheld's menu bar sits at the bottom of the screen.
-    if (auto* box = qobject_cast<QBoxLayout*>(layout()))
+    if (auto* box = qobject_cast<QBoxLayout*>(l))
         box->addWidget(menuBar_);
-    else if (layout())
-        layout()->setMenuBar(menuBar_);
+    else
+        l->setMenuBar(menuBar_);
 }
 
 void TForm::posunFokus(bool next) {
@@ -129,6 +136,7 @@ bool TForm::FormKeyUp(int vk) {
 }
 
 void TForm::showEvent(QShowEvent* event) {
+    umistitMenu(); // a bar made before the form had its layout joins it now
     QWidget::showEvent(event);
     if (event->spontaneous() || inShow_)
         return;

@@ -58,6 +58,7 @@ protected:
     void NastavitFormular();
     // The two-entry menu bar: entries take the buttons' captions and click handlers, the buttons are hidden.
     // The bar is named "MainMenu1" + objectName, its entries + "Btn1" / "Btn2". Either button may be null.
+    // The bar goes to the bottom of the form's box layout; a form without a layout yet gets it there when shown.
     void VytvoritMenu(QAbstractButton* left, QAbstractButton* right);
     // Moves the focus to the previous/next control in tab order.
     void posunFokus(bool next);
@@ -78,6 +79,8 @@ protected:
 
 private:
     void watchChildren(QObject* parent);
+    // Puts the menu bar into the form's layout (at the bottom of a box layout) once there is one.
+    void umistitMenu();
 
     TAplikace& app_;
     QMenuBar* menuBar_ = nullptr;

@@ -1,6 +1,6 @@
 // The services every form shares: key 45 closes, the menu bar takes the buttons, AktivniOkno follows shows.
-#include "GuiApp.h"
 #include "shell/ui/TForm.h"
+#include "GuiApp.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -66,6 +66,35 @@ TEST(TFormTest, MenuBarTakesTheRightButtonAndLeavesABlankLeftEntry) {
     EXPECT_TRUE(form.left->isVisible());
     entries[1]->trigger();
     EXPECT_EQ(form.rightClicks, 1);
+}
+
+// A form that makes its menu bar first, as the creation handlers do, and builds its layout afterwards.
+class MenuFirstForm : public TForm {
+public:
+    explicit MenuFirstForm(TAplikace& app) : TForm(app, "MenuFirstForm", "Vzor", QSize(240, 320)) {
+        auto* back = new QPushButton("Zpět", this);
+        back->setObjectName("Button1");
+        auto* list = new QPushButton("Seznam", this);
+        list->setObjectName("Button2");
+        VytvoritMenu(back, nullptr);
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(list);
+        layout->addWidget(back);
+        layout->addStretch(1);
+    }
+};
+
+TEST(TFormTest, MenuBarMadeBeforeTheLayoutSitsBelowTheControls) {
+    test::GuiApp gui({}, false);
+    MenuFirstForm form(*gui.app);
+    form.ZobrazitFormular();
+    test::processEvents();
+    auto* bar = form.findChild<QMenuBar*>("MainMenu1MenuFirstForm");
+    ASSERT_NE(bar, nullptr);
+    auto* list = form.findChild<QPushButton*>("Button2");
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_GE(bar->geometry().top(), list->geometry().bottom()) << "the bar does not cover the form's controls";
+    EXPECT_EQ(bar->geometry().bottom(), form.rect().bottom() - form.layout()->contentsMargins().bottom());
 }
 
 } // namespace

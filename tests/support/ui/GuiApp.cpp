@@ -17,6 +17,7 @@ GuiApp::GuiApp(std::function<void(const std::filesystem::path&)> prepare, bool c
     dm = std::make_unique<TDataModule1>(dir_.path(), dialogs, 240, 320, qtCalculatorWindowFactory());
     dm->DataModuleCreate();
     app = std::make_unique<TAplikace>(*dm);
+    app->splashMinimum = std::chrono::milliseconds(0); // tests do not wait for the splash
     if (createForms)
         app->VytvoritFormulare();
 }

@@ -20,7 +20,8 @@ namespace rozpisky::test {
 class GuiApp {
 public:
     // prepare: runs on the empty program directory before the data module starts (write Rozpisky.ini,
-    // Rozpisky.cfg, Predvolby.ini, tables ...). createForms false leaves the forms to the test.
+    // Rozpisky.cfg, Predvolby.ini, tables ...). createForms false leaves the forms to the test. The splash of
+    // the main menu's creation has no minimum time here (app->splashMinimum is 0).
     explicit GuiApp(std::function<void(const std::filesystem::path&)> prepare = {}, bool createForms = true);
     ~GuiApp();
 

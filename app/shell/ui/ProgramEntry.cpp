@@ -1,0 +1,129 @@
+// The program entry of rozpisky: one instance per user, then the data module, every form and the message loop.
+#include "shell/ui/ProgramEntry.h"
+
+#include "platform/ProgramPaths.h"
+#include "platform/ui/QtDialogs.h"
+#include "shell/TDataModule1.h"
+#include "shell/ui/RozpiskyApplication.h"
+#include "shell/ui/SingleInstance.h"
+#include "shell/ui/TAplikace.h"
+#include "shell/ui/TFrmMainRozp.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QScreen>
+
+#include <cstring>
+#include <iostream>
+
+namespace rozpisky {
+
+ProgramEntry::Arguments ProgramEntry::parseArguments(int argc, char** argv) {
+    Arguments result;
+    std::filesystem::path dirOption;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--dir") {
+            if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+                result.error = "--dir needs a directory";
+                return result;
+            }
+            dirOption = argv[++i];
+        } else if (arg.starts_with("--dir=")) {
+            dirOption = arg.substr(6);
+            if (dirOption.empty()) {
+                result.error = "--dir needs a directory";
+                return result;
+            }
+        }
+    }
+    result.programDir = programDirectory(dirOption);
+    return result;
+}
+
+int ProgramEntry::run(int& argc, char** argv, CalculatorWindowFactory calculatorWindowFactory) {
+    const Arguments arguments = parseArguments(argc, argv);
+
+    SingleInstance instance;
+    if (!instance.isFirstInstance()) {
+        // The running instance comes to the front; this start shows nothing. Nobody listening ends it all the same.
+        QCoreApplication core(argc, argv);
+        if (instance.directory().empty())
+            std::cerr << "rozpisky: no usable runtime directory for the instance lock; ending as if one ran\n";
+        instance.wakeRunningInstance();
+        return 0;
+    }
+
+    if (!arguments.error.empty()) {
+        std::cerr << "rozpisky: " << arguments.error << "\n";
+        return 2;
+    }
+    std::error_code ec;
+    if (!std::filesystem::is_directory(arguments.programDir, ec)) {
+        std::cerr << "rozpisky: the program directory " << arguments.programDir << " does not exist\n";
+        return 2;
+    }
+
+    QtDialogs dialogs; // outlives the application object, whose error reporter uses it
+    RozpiskyApplication application(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false); // the main menu's closing ends the loop, no other window
+    application.setErrorReporter([&dialogs](const std::string& text) { dialogs.error("Rozpisky", text); });
+    QSize screen(240, 320);
+    if (QScreen* primary = QGuiApplication::primaryScreen())
+        screen = primary->size();
+    FirstInstance run;
+    run.programDir = arguments.programDir;
+    run.screen = screen;
+    run.calculatorWindowFactory = std::move(calculatorWindowFactory);
+    run.instance = &instance;
+    run.applicationChanged = [&dialogs](TAplikace* app) {
+        if (app)
+            dialogs.setOwner([app] { return app->AktivniOkno.data(); });
+        else
+            dialogs.setOwner({});
+    };
+    const int result = runFirstInstance(dialogs, std::move(run));
+    application.setErrorReporter({});
+    return result;
+}
+
+int ProgramEntry::runFirstInstance(Dialogs& dialogs, FirstInstance run) {
+    TDataModule1 dataModule(run.programDir, dialogs, run.screen.width(), run.screen.height(),
+                            std::move(run.calculatorWindowFactory));
+    try {
+        dataModule.DataModuleCreate();
+    } catch (const std::exception& e) {
+        // The event log or the running marker could not be set up: nothing can run without them.
+        std::cerr << "rozpisky: " << e.what() << "\n";
+        dialogs.error("Rozpisky", e.what());
+        return 1;
+    }
+
+    int result = 0;
+    {
+        TAplikace app(dataModule);
+        app.splashMinimum = run.splashMinimum;
+        if (run.applicationChanged)
+            run.applicationChanged(&app);
+        app.VytvoritFormulare();
+        QEventLoop loop;
+        QObject::connect(app.FrmMainRozp, &TForm::zavreno, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+        // Wake-ups are taken once the main menu exists; a second start before that finds nobody and ends.
+        if (run.instance) {
+            QObject::connect(run.instance, &SingleInstance::wakeUp, app.FrmMainRozp, &TFrmMainRozp::ZobrazOkno);
+            if (!run.instance->listen())
+                std::cerr << "rozpisky: no wake-up socket at " << run.instance->serverPath() << "\n";
+        }
+        app.FrmMainRozp->ZobrazitFormular();
+        result = loop.exec();
+        if (run.instance)
+            QObject::disconnect(run.instance, nullptr, app.FrmMainRozp, nullptr);
+        if (run.applicationChanged)
+            run.applicationChanged(nullptr);
+    }
+    dataModule.DataModuleDestroy();
+    return result;
+}
+
+} // namespace rozpisky

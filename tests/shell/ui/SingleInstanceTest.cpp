@@ -1,0 +1,172 @@
+// One instance per user: a second start of the built program wakes the running one and ends at once without
+// touching the program directory; a killed instance leaves no lock behind.
+#include "shell/ui/SingleInstance.h"
+#include "GuiApp.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include <csignal>
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+namespace rozpisky {
+namespace {
+
+const QString kProgram = QStringLiteral(ROZPISKY_BIN_DIR "/rozpisky");
+
+// Starts the program with its own runtime directory (so the lock and socket of the test are the ones it sees).
+void spustit(QProcess& process, const std::filesystem::path& runtimeDir, const std::filesystem::path& programDir) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtimeDir.string()));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.remove("ROZPISKY_DIR");
+    process.setProcessEnvironment(env);
+    process.start(kProgram, {"--dir", QString::fromStdString(programDir.string())});
+}
+
+// Waits for the process to end while this process's event loop keeps serving the wake-up socket.
+bool pockat(QProcess& process, int ms) {
+    QElapsedTimer timer;
+    timer.start();
+    while (process.state() != QProcess::NotRunning && timer.elapsed() < ms) {
+        QCoreApplication::processEvents();
+        process.waitForFinished(20);
+    }
+    return process.state() == QProcess::NotRunning;
+}
+
+// Polls until condition holds or ms passed, keeping the event loop going.
+bool dokud(const std::function<bool()>& condition, int ms) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+std::vector<std::string> soubory(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
+    return names;
+}
+
+std::string obsah(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+int pocetVyskytu(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+TEST(SingleInstanceTest, ASecondStartWakesTheRunningInstanceAndEndsWithoutTouchingTheProgramDirectory) {
+    struct Case {
+        const char* name;
+        bool listening;
+        int wakeUps;
+    };
+    for (const Case& c : {Case{"running instance listens", true, 1}, Case{"nobody listens", false, 0}}) {
+        SCOPED_TRACE(c.name);
+        test::TempDir runtime;
+        test::TempDir programDir;
+        SingleInstance running(runtime.path());
+        ASSERT_TRUE(running.isFirstInstance());
+        if (c.listening) {
+            ASSERT_TRUE(running.listen());
+        }
+        int wakeUps = 0;
+        QObject::connect(&running, &SingleInstance::wakeUp, [&wakeUps] { ++wakeUps; });
+
+        QProcess second;
+        spustit(second, runtime.path(), programDir.path());
+        ASSERT_TRUE(pockat(second, 20000)) << "the second start must end by itself";
+        EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+        dokud([&] { return wakeUps >= c.wakeUps; }, 2000);
+        EXPECT_EQ(wakeUps, c.wakeUps);
+        EXPECT_TRUE(soubory(programDir.path()).empty())
+            << "no table, log or marker file: " << ::testing::PrintToString(soubory(programDir.path()));
+    }
+}
+
+TEST(SingleInstanceTest, AFirstInstanceHoldsTheLockUntilItEndsAndAKilledOneLeavesNoLock) {
+    test::TempDir runtime;
+    test::TempDir programDir;
+    QProcess first;
+    spustit(first, runtime.path(), programDir.path());
+    ASSERT_TRUE(first.waitForStarted(10000));
+    // Once the program has created its running marker it is past the instance check and holds the lock.
+    ASSERT_TRUE(dokud([&] { return std::filesystem::exists(programDir.file("Spusteno.Dat")); }, 20000))
+        << first.readAllStandardError().toStdString();
+    {
+        SingleInstance other(runtime.path());
+        EXPECT_FALSE(other.isFirstInstance()) << "the running program holds the lock";
+    }
+    ::kill(static_cast<pid_t>(first.processId()), SIGKILL);
+    ASSERT_TRUE(first.waitForFinished(10000));
+    EXPECT_EQ(first.exitStatus(), QProcess::CrashExit);
+
+    {
+        SingleInstance after(runtime.path());
+        EXPECT_TRUE(after.isFirstInstance()) << "the killed instance's lock went with its process";
+    }
+
+    // The next start of the program is a first instance again: it starts up (and reports the unclean end).
+    QProcess next;
+    spustit(next, runtime.path(), programDir.path());
+    ASSERT_TRUE(next.waitForStarted(10000));
+    const std::filesystem::path log = programDir.file("Rozpisky.Log");
+    EXPECT_TRUE(dokud([&] { return pocetVyskytu(obsah(log), "Spusteni programu verze: 1.18.") == 2; }, 20000))
+        << obsah(log);
+    EXPECT_EQ(next.state(), QProcess::Running) << next.readAllStandardError().toStdString();
+    ::kill(static_cast<pid_t>(next.processId()), SIGKILL);
+    next.waitForFinished(10000);
+}
+
+TEST(SingleInstanceTest, LockFileAndSocketAreClosedToOtherUsers) {
+    test::TempDir runtime;
+    SingleInstance instance(runtime.path());
+    ASSERT_TRUE(instance.isFirstInstance());
+    ASSERT_TRUE(instance.listen());
+    struct stat st {};
+    ASSERT_EQ(::stat((runtime.path() / "RozpiskyPDA").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 077, 0u);
+    ASSERT_EQ(::stat(instance.serverPath().c_str(), &st), 0);
+    EXPECT_TRUE(S_ISSOCK(st.st_mode));
+    EXPECT_EQ(st.st_mode & 077, 0u);
+}
+
+TEST(SingleInstanceTest, AMissingProgramDirectoryIsAClearErrorOfTheFirstInstance) {
+    test::TempDir runtime;
+    test::TempDir parent;
+    QProcess start;
+    spustit(start, runtime.path(), parent.file("neni"));
+    ASSERT_TRUE(pockat(start, 20000));
+    EXPECT_NE(start.exitCode(), 0);
+    const std::string err = start.readAllStandardError().toStdString();
+    EXPECT_NE(err.find("does not exist"), std::string::npos) << err;
+    EXPECT_NE(err.find("neni"), std::string::npos) << err;
+    EXPECT_FALSE(std::filesystem::exists(parent.file("neni")));
+}
+
+} // namespace
+} // namespace rozpisky

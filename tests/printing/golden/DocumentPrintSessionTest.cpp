@@ -82,8 +82,8 @@ TEST_P(EmptyDates, PrintNoDate) {
 INSTANTIATE_TEST_SUITE_P(
     Fields, EmptyDates,
     ::testing::Values(EmptyDateCase{"TaxDateOfTheAddendum", 10, "DatumZdani", "DUZP           : "},
-                      EmptyDateCase{"IssueDateOfTheAddendum", 10, "DatOdeslan", "Datum vystavení: "},
-                      EmptyDateCase{"IssueDateOfACashReceipt", 999, "DatZaplace", "Datum vystavení: "}),
+                      EmptyDateCase{"DatumVystaveniOfTheAddendum", 10, "DatOdeslan", "Datum vystavení: "},
+                      EmptyDateCase{"DatumVystaveniOfACashReceipt", 999, "DatZaplace", "Datum vystavení: "}),
     [](const ::testing::TestParamInfo<EmptyDateCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -22,7 +22,7 @@ void PrintTo(const RegionalCase& c, std::ostream* os) {
 
 class TemplateRegionalFormats : public DokladFixture, public ::testing::WithParamInterface<RegionalCase> {
 protected:
-    // Invoice 4711 of 1 234.50, issued 10.12.2026 and due in 14 days, printed with template "T": a short date,
+    // Invoice 4711 of 1 234.50, dated 10.12.2026 and due in 14 days, printed with template "T": a short date,
     // a substituted number, a fixed-decimals amount with thousands and the due date as the built-in template
     // reads it back from the short date.
     std::vector<std::string> print(const FormatSettings& fs) {

@@ -21,9 +21,12 @@ void PrintCurrentDocument(PrintLines& lines, Tabulky& tabulky, const Konfigurace
     lines.clear();
     PrintTables tables = PrintTables::of(tabulky, konfigurace, fs);
     PackagingSectionAdapter section(tables, log);
-    TiskDokladu tisk(tabulky, konfigurace, section);
+    TiskDokladu tisk(tabulky, konfigurace, section, ExpressionFormats::from(fs));
     const TemplatePrinter templatePrinter = [&tisk](PrintLines& out) { tisk.TiskDokladuPodleSablony(out); };
 
+    // A template print closes DBDoklDPH at its end; the addendum of a later print reads the VAT rows again.
+    if (!tabulky.DBDoklDPH.isOpen())
+        tabulky.DBDoklDPH.open();
     NastavitFiltrDokladu(tabulky.DBDoklDPH, tabulky.DBDoklad);
     try {
         tabulky.DBVraceneObaly.setIndex(konfigurace.SouhrnVracenychObaluPodleIDFirmy ? "IDFirmyPoradi" : "Poradi");

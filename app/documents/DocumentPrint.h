@@ -9,11 +9,14 @@
 
 namespace rozpisky::documents {
 
-// Fills `lines` (cleared first) for the current DBDoklad record: restricts DBDoklDPH to the document, orders
-// DBVraceneObaly by the configured packaging order (IDFirmyPoradi or Poradi), then PripravTiskDokladu with
-// the template print TiskDokladuPodleSablony whose packaging-and-VAT section is TiskniObalyADph (its log lines
-// go to `log`). The filter of DBDoklDPH is removed again, also on error. Changes stored data as the printouts
-// do (ZaObaly, zero VAT rows for packaging rates). Errors of the printouts are passed on.
+// Fills `lines` (cleared first) for the current DBDoklad record: opens DBDoklDPH when it is closed (a template
+// print closes it at its end) and restricts it to the document, orders DBVraceneObaly by the configured
+// packaging order (IDFirmyPoradi or Poradi), then PripravTiskDokladu with the template print
+// TiskDokladuPodleSablony whose packaging-and-VAT section is TiskniObalyADph (its log lines go to `log`).
+// `fs` are the data module's regional settings: the fixed-layout printouts and the template's expressions
+// (decimal separator, STRDATE's short date, STRTIME's long time) format with them. The filter of DBDoklDPH
+// is removed again, also on error. Changes stored data as the printouts do (ZaObaly, zero VAT rows for
+// packaging rates). Errors of the printouts are passed on.
 void PrintCurrentDocument(PrintLines& lines, Tabulky& tabulky, const Konfigurace& konfigurace, const FormatSettings& fs,
                           LogSink& log);
 

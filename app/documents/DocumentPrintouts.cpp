@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <string_view>
 
 namespace rozpisky::documents {
 
@@ -32,6 +33,13 @@ void appendEmpty(PrintLines& lines, int count) {
         lines.emplace_back();
 }
 
+// A date field "as text": the date (with its time when it has one) in the regional settings, or nothing for an
+// empty field (which reads as day 0, 30 December 1899, and must not print as that day).
+std::string dateFieldText(const dbf::Table& table, std::string_view field, const FormatSettings& fs) {
+    const double value = table.asDateTime(field);
+    return value == 0 ? std::string() : DateTimeToStr(value, fs);
+}
+
 void addendum(PrintLines& lines, PrintTables& tables, const FormatSettings& fs) {
     const PrintLayout layout = PrintLayout::of(tables.konfigurace);
     const std::string& I = layout.I;
@@ -49,8 +57,8 @@ void addendum(PrintLines& lines, PrintTables& tables, const FormatSettings& fs) 
     appendEmpty(lines, 1);
 
     const double datOdeslan = doklad.asDateTime("DatOdeslan");
-    lines.push_back(I + "Datum vystavení: " + DateTimeToStr(datOdeslan, fs));
-    lines.push_back(I + "DUZP           : " + DateTimeToStr(doklad.asDateTime("DatumZdani"), fs));
+    lines.push_back(I + "Datum vystavení: " + dateFieldText(doklad, "DatOdeslan", fs));
+    lines.push_back(I + "DUZP           : " + dateFieldText(doklad, "DatumZdani", fs));
     lines.push_back(I + "Datum splatn.  : " + DateToStr(datOdeslan + doklad.asFloat("Splatnost"), fs));
     appendEmpty(lines, 1);
 
@@ -247,7 +255,7 @@ void printCashDocument(PrintLines& lines, PrintTables& tables) {
                     DoplnZleva(amountText(doklad.asFloat("Zaplaceno") - doklad.asFloat("ZaplSklad"), fs), ' ', L - 12));
     appendEmpty(lines, 1);
     const double datZaplace = doklad.asDateTime("DatZaplace");
-    lines.push_back(I + "Datum vystavení: " + DateTimeToStr(datZaplace, fs));
+    lines.push_back(I + "Datum vystavení: " + dateFieldText(doklad, "DatZaplace", fs));
     lines.push_back(I + "Datum splatn.  : " + DateToStr(datZaplace, fs));
     const Konfigurace& k = tables.konfigurace;
     const std::string& poznamka = typ == 998   ? k.PoznamkaVydajovePlatby

@@ -218,7 +218,7 @@ void TNovyDoklForm::Button1Click() {
     if (typDokladu_ == documents::kUniversalPackagingReceipt) {
         // Straight on to the packaging of the new document, over its document menu.
         app().MenuDokladForm->ZobrazitFormular();
-        app().VraceneObalyForm->ZobrazitFormular();
+        app().VraceneObalyForm->Otevrit();
     } else {
         vymazatPolozky();
     }

@@ -2,7 +2,9 @@
 // into it.
 #include "EntryFormsFixture.h"
 #include "documents/ui/TNovyDoklForm.h"
+#include "documents/ui/TObaloveKontoForm.h"
 #include "documents/ui/TPrijemHotForm.h"
+#include "documents/ui/TVraceneObalyForm.h"
 
 #include <QAction>
 #include <QMenuBar>
@@ -28,6 +30,9 @@ std::vector<FormCase> entryForms() {
          {"Button1", "Button2"}},
         {"NovyDoklForm", [](TAplikace& a) -> QWidget* { return a.NovyDoklForm; }, {"OK", "Zpět"},
          {"Button1", "Button2"}},
+        {"VraceneObalyForm", [](TAplikace& a) -> QWidget* { return a.VraceneObalyForm; }, {"Ostatní obaly", "Zpět"},
+         {"Button1", "Button2"}},
+        {"ObaloveKontoForm", [](TAplikace& a) -> QWidget* { return a.ObaloveKontoForm; }, {"Zpět"}, {"Button1"}},
     };
 }
 

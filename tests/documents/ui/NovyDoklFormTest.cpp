@@ -1,6 +1,7 @@
 // GUI tests of the new-document form: the three kinds, the number and amount fields, storing, print or packaging.
 #include "EntryFormsFixture.h"
 #include "documents/DocumentMenu.h"
+#include "documents/ui/TDBGrid.h"
 #include "documents/ui/TNovyDoklForm.h"
 #include "documents/ui/TVraceneObalyForm.h"
 #include "printing/ui/TTiskForm.h"
@@ -210,6 +211,8 @@ TEST(NewDocumentForm, CashDocumentIsStoredAndGoesToThePrintPreview) {
 
 TEST(NewDocumentForm, PackagingReceiptContinuesToThePackagingEntry) {
     NewDocumentForm t;
+    t.f.addDocument({.CisloDokl = 300});
+    t.f.addReturnedRow({"PREP", "Přepravka", 10, "ks", 21, 0, 1}, 2); // another document's row
     t.open(kPackagingReceipt);
     t.fill("Vratky", "", "");
     t.ok();
@@ -226,7 +229,12 @@ TEST(NewDocumentForm, PackagingReceiptContinuesToThePackagingEntry) {
         EXPECT_EQ(row.sum, 0);
         EXPECT_EQ(t.f.account(-1, kod).records, 1);
     }
-    EXPECT_EQ(t.f.dm().DBVraceneObaly.recordCount(), 2); // the entry shows the new document's rows
+    // The entry shows the new document's rows only, editable.
+    TDBGrid* grid = child<TDBGrid>(t.f.app().VraceneObalyForm, "DBGrid1");
+    ASSERT_EQ(grid->dataModel().rowCount(), 2);
+    EXPECT_TRUE(grid->dataModel().flags(grid->dataModel().index(0, 0)).testFlag(Qt::ItemIsEditable));
+    EXPECT_EQ(grid->dataModel().text(0, "CisloDokl"), "4567007");
+    EXPECT_EQ(grid->dataModel().text(1, "CisloDokl"), "4567007");
 }
 
 } // namespace

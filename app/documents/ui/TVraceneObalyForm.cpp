@@ -135,7 +135,17 @@ void TVraceneObalyForm::otevrit() {
 void TVraceneObalyForm::Otevrit() {
     oteviraSe_ = true;
     try {
-        entry_.open({}, [this] { ZobrazitFormular(); });
+        entry_.open({}, [this] {
+            if (!isVisible()) {
+                ZobrazitFormular(); // the show applies the opening
+                return;
+            }
+            // Already on screen (opened again for another document): no show event comes.
+            otevrit();
+            entry_.formShow();
+            DBGrid1->refresh();
+            ZobrazitFormular();
+        });
     } catch (const std::exception& e) {
         oteviraSe_ = false;
         chyba("Otevrit", e);

@@ -1,5 +1,6 @@
 // GUI tests of the cash receipt form: what it shows, what "OK" stores in the document file, the closing question.
 #include "EntryFormsFixture.h"
+#include "documents/ui/TMenuDokladForm.h"
 #include "documents/ui/TPrijemHotForm.h"
 
 #include <QLabel>
@@ -130,6 +131,27 @@ TEST(CashReceiptForm, CalculatorWritesTheAmountField) {
 
     child<QPushButton>(form, "Button1")->click();
     EXPECT_NEAR(f.documentField(1001, "Zaplaceno"), 12.5, 1e-9);
+}
+
+TEST(CashReceiptForm, DocumentMenuOpensTheReceiptOfItsDocument) {
+    EntryForms f;
+    f.addDocument({.CisloDokl = 1001, .IDAdresy = -1, .Celkem = 100});
+    f.addDocument({.CisloDokl = 1002, .IDAdresy = -1, .Celkem = 250, .ZaObaly = 50, .Poradi = 2});
+    f.gotoDocument(1002);
+    TMenuDokladForm* menu = f.app().MenuDokladForm;
+    menu->ZobrazitFormular();
+    showActive(menu);
+    child<QPushButton>(menu, "Button3")->click(); // "Příjem hotovosti"
+    processEvents();
+    TPrijemHotForm* form = f.app().PrijemHotForm;
+    ASSERT_TRUE(form->isVisible());
+    EXPECT_EQ(child<QLabel>(form, "Label3")->text(), "1002");
+    EXPECT_EQ(child<QLabel>(form, "Label5")->text(), QString::fromUtf8("Sklad U Lípy")); // no address: OdberMisto
+    EXPECT_EQ(child<QLineEdit>(form, "Edit1")->text(), "200");
+    child<QPushButton>(form, "Button1")->click();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_NEAR(f.documentField(1002, "Zaplaceno"), 200, 1e-9);
+    EXPECT_NEAR(f.documentField(1001, "Zaplaceno"), 0, 1e-9);
 }
 
 } // namespace

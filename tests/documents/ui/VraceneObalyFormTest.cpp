@@ -2,6 +2,7 @@
 // table files through the storing rules; a locked document is read-only; the boxes; "Ostatní obaly"; the calculator.
 #include "EntryFormsFixture.h"
 #include "documents/ui/TDBGrid.h"
+#include "documents/ui/TMenuDokladForm.h"
 #include "documents/ui/TVraceneObalyForm.h"
 
 #include <QApplication>
@@ -26,7 +27,7 @@ struct PackagingEntryForm {
         f.addAddress(5, "U Lípy");
         f.addPackType(kPrep);
         f.addPackType(kKeg);
-        f.addDocument({.CisloDokl = 1002, .Celkem = 300, .Poradi = 2});
+        f.addDocument({.CisloDokl = 1002, .Celkem = 300, .ZaObaly = 10, .Poradi = 2});
         f.addReturnedRow(kPrep, 1);
         f.addDocument(doc);
         f.addReturnedRow(kPrep, prepReturned);
@@ -241,6 +242,32 @@ TEST(PackagingEntryForm, ClosingPutsTheCreditRightWithTheRows) {
     EXPECT_FALSE(t.form->isVisible());
     EXPECT_NEAR(t.f.documentField(1001, "ZaObaly"), 20, 1e-9);
     EXPECT_FALSE(t.f.dm().DBVraceneObaly.filtered());
+}
+
+TEST(PackagingEntryForm, DocumentMenuOpensTheEntryOfItsDocument) {
+    PackagingEntryForm t;
+    t.f.gotoDocument(1002);
+    TMenuDokladForm* menu = t.f.app().MenuDokladForm;
+    menu->ZobrazitFormular();
+    showActive(menu);
+    child<QPushButton>(menu, "Button2")->click(); // "Vrácené obaly"
+    processEvents();
+    ASSERT_TRUE(t.form->isVisible());
+    t.grid = child<TDBGrid>(t.form, "DBGrid1");
+    EXPECT_EQ(child<QLabel>(t.form, "Label1")->text(), "Doklad: 1002");
+    ASSERT_EQ(t.grid->dataModel().rowCount(), 1);
+    showActive(t.form);
+    t.type(0, "3");
+    EXPECT_EQ(t.f.returned(1002, "PREP").sum, 3);
+    EXPECT_EQ(t.f.returned(1001, "PREP").sum, 0);
+    EXPECT_NEAR(t.f.documentField(1002, "ZaObaly"), 30, 1e-9);
+
+    // Opened again while still on screen, for another document: it follows the new document.
+    t.f.gotoDocument(1001);
+    t.form->Otevrit();
+    processEvents();
+    EXPECT_EQ(child<QLabel>(t.form, "Label1")->text(), "Doklad: 1001");
+    EXPECT_EQ(t.grid->dataModel().rowCount(), 2);
 }
 
 } // namespace

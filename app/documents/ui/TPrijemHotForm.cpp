@@ -98,9 +98,9 @@ TPrijemHotForm::TPrijemHotForm(TAplikace& app)
         const char* valueName;
         QLabel** value;
     } rows[] = {
-        {"Číslo dokladu:", "Label2", "Label3", &Label3},       {"Odběrné místo:", "Label4", "Label5", &Label5},
-        {"Fakturační adresa:", "Label6", "Label7", &Label7},   {"Za doklad:", "Label8", "Label9", &Label9},
-        {"Již zaplaceno:", "Label10", "Label11", &Label11},    {"Vrácené obaly:", "Label12", "Label13", &Label13},
+        {"Číslo dokladu:", "Label2", "Label3", &Label3},     {"Odběrné místo:", "Label4", "Label5", &Label5},
+        {"Fakturační adresa:", "Label6", "Label7", &Label7}, {"Za doklad:", "Label8", "Label9", &Label9},
+        {"Již zaplaceno:", "Label10", "Label11", &Label11},  {"Vrácené obaly:", "Label12", "Label13", &Label13},
         {"Zbývá doplatit:", "Label14", "Label15", &Label15},
     };
     int r = 0;
@@ -184,7 +184,8 @@ void TPrijemHotForm::FormClose() {
 bool TPrijemHotForm::FormKeyDown(int vk) {
     // "OK" is the default button and "Zpět" the cancel button.
     if (vk == VK_RETURN) {
-        if (auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget()); button && button->window() == this)
+        if (auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+            button && button->window() == this)
             button->click();
         else
             Button1Click();

@@ -96,9 +96,8 @@ TVraceneObalyForm::TVraceneObalyForm(TAplikace& app)
     connect(SpeedButton2, &QToolButton::clicked, this, &TVraceneObalyForm::Button2Click);
     connect(SpeedButton3, &QToolButton::clicked, this, &TVraceneObalyForm::SpeedButton3Click);
     connect(DBGrid1, &TDBGrid::titleClicked, this, &TVraceneObalyForm::DBGrid1TitleClick);
-    connect(DBGrid1, &TDBGrid::chyba, this, [this](const QString& message) {
-        this->app().dialogs.warning("Vrácení obalů", message.toStdString());
-    });
+    connect(DBGrid1, &TDBGrid::chyba, this,
+            [this](const QString& message) { this->app().dialogs.warning("Vrácení obalů", message.toStdString()); });
     connect(DBGrid1, &QAbstractItemView::clicked, this, [this] {
         if (this->app().dm.Konfigurace.ZobrazitSWKBD)
             this->app().dialogs.softKeyboard(true);

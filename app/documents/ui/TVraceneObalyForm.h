@@ -51,7 +51,7 @@ private:
     void chyba(const char* operation, const std::exception& e);
 
     documents::PackagingEntry entry_;
-    bool oteviraSe_ = false; // Otevrit is running: the opening is done, the show only shows
+    bool oteviraSe_ = false;       // Otevrit is running: the opening is done, the show only shows
     std::vector<int> savedWidths_; // per column; 0: not widened
 
     QLabel* Label1 = nullptr;

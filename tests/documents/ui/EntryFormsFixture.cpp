@@ -151,8 +151,7 @@ EntryForms::Stored EntryForms::account(long long adresaId, const std::string& ko
 EntryForms::Stored EntryForms::returned(long long cislo, const std::string& kod) const {
     return stored(
         gui.dm->DBVraceneObaly,
-        [&](const dbf::Table& t) { return t.asInteger("CisloDokl") == cislo && t.asString("Kod") == kod; },
-        "Vraceno");
+        [&](const dbf::Table& t) { return t.asInteger("CisloDokl") == cislo && t.asString("Kod") == kod; }, "Vraceno");
 }
 
 void showActive(QWidget* form) {

@@ -26,11 +26,17 @@ struct FormCase {
 
 std::vector<FormCase> entryForms() {
     return {
-        {"PrijemHotForm", [](TAplikace& a) -> QWidget* { return a.PrijemHotForm; }, {"OK", "Zpět"},
+        {"PrijemHotForm",
+         [](TAplikace& a) -> QWidget* { return a.PrijemHotForm; },
+         {"OK", "Zpět"},
          {"Button1", "Button2"}},
-        {"NovyDoklForm", [](TAplikace& a) -> QWidget* { return a.NovyDoklForm; }, {"OK", "Zpět"},
+        {"NovyDoklForm",
+         [](TAplikace& a) -> QWidget* { return a.NovyDoklForm; },
+         {"OK", "Zpět"},
          {"Button1", "Button2"}},
-        {"VraceneObalyForm", [](TAplikace& a) -> QWidget* { return a.VraceneObalyForm; }, {"Ostatní obaly", "Zpět"},
+        {"VraceneObalyForm",
+         [](TAplikace& a) -> QWidget* { return a.VraceneObalyForm; },
+         {"Ostatní obaly", "Zpět"},
          {"Button1", "Button2"}},
         {"ObaloveKontoForm", [](TAplikace& a) -> QWidget* { return a.ObaloveKontoForm; }, {"Zpět"}, {"Button1"}},
     };

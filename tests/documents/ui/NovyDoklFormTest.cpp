@@ -65,7 +65,10 @@ struct NewDocumentForm {
         processEvents();
     }
     int documentsInFile() const {
-        return f.stored(f.gui.dm->DBDoklad, [](const dbf::Table&) { return true; }, "Zaplaceno").records;
+        return f
+            .stored(
+                f.gui.dm->DBDoklad, [](const dbf::Table&) { return true; }, "Zaplaceno")
+            .records;
     }
 
     EntryForms f;

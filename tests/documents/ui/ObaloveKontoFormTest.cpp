@@ -76,7 +76,8 @@ TEST(PackagingAccountForm, TitleClickWidensAColumnAndASecondClickRestoresIt) {
     showActive(t.form);
     QHeaderView* titles = t.grid->horizontalHeader();
     auto clickTitle = [&](int column) {
-        const QPoint inside(titles->sectionViewportPosition(column) + titles->sectionSize(column) / 2, titles->height() / 2);
+        const QPoint inside(titles->sectionViewportPosition(column) + titles->sectionSize(column) / 2,
+                            titles->height() / 2);
         QTest::mouseClick(titles->viewport(), Qt::LeftButton, {}, inside);
         processEvents();
     };

@@ -18,8 +18,8 @@ namespace {
 struct CashReceiptForm {
     void openDocument(double zaplSklad) {
         f.addAddress(5, "U Lípy");
-        f.addDocument({.Celkem = 1250.30, .Zaplaceno = zaplSklad, .ZaplSklad = zaplSklad, .ZaObaly = 50,
-                       .ZaokrNew = -0.30});
+        f.addDocument(
+            {.Celkem = 1250.30, .Zaplaceno = zaplSklad, .ZaplSklad = zaplSklad, .ZaObaly = 50, .ZaokrNew = -0.30});
         form = f.app().PrijemHotForm;
         form->ZobrazitFormular();
         processEvents();
@@ -37,11 +37,11 @@ TEST(CashReceiptForm, ShowsTheDocumentAndStoresThePaymentInTheFile) {
         const char* name;
         double zaplSklad;
         const char* typed;
-        bool answer;             // to the question, when one is asked
+        bool answer; // to the question, when one is asked
         bool asks;
         bool staysOpen;
         double zaplacenoInFile;
-        const char* zbyva;       // "Zbývá doplatit:"
+        const char* zbyva; // "Zbývá doplatit:"
     } cases[] = {
         {"the amount due closes without a question", 200, "1000", false, false, false, 1200, "1000 Kč"},
         {"another amount asks; No keeps the form open", 0, "1150", false, true, true, 1150, "1200 Kč"},
@@ -55,7 +55,8 @@ TEST(CashReceiptForm, ShowsTheDocumentAndStoresThePaymentInTheFile) {
         ASSERT_TRUE(t.edit);
         EXPECT_EQ(t.edit->text(), "1200"); // proposed: total - packaging + rounding, paid amounts not deducted
         EXPECT_EQ(child<QLabel>(t.form, "Label15")->text(), QString::fromUtf8(c.zbyva));
-        EXPECT_EQ(child<QLabel>(t.form, "Label5")->text(), QString::fromUtf8("U Lípy, provozovna, Hlavní 1, 60200, Brno"));
+        EXPECT_EQ(child<QLabel>(t.form, "Label5")->text(),
+                  QString::fromUtf8("U Lípy, provozovna, Hlavní 1, 60200, Brno"));
         EXPECT_EQ(child<QLabel>(t.form, "Label7")->text(), QString::fromUtf8("Hospoda s.r.o., , Dlouhá 2, Brno"));
         EXPECT_EQ(child<QLabel>(t.form, "Label3")->text(), "1001");
         EXPECT_TRUE(t.f.dm().DBAdresy.filtered());

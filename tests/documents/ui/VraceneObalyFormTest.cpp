@@ -85,7 +85,7 @@ TEST(PackagingEntryForm, LockedDocumentIsReadOnly) {
         ASSERT_EQ(t.grid->dataModel().rowCount(), 2); // the rows of document 1001 only
         EXPECT_EQ(t.grid->dataModel().flags(t.grid->dataModel().index(0, 0)).testFlag(Qt::ItemIsEditable), !c.locked);
         EXPECT_FALSE(t.grid->dataModel().flags(t.grid->dataModel().index(0, 1)).testFlag(Qt::ItemIsEditable));
-        EXPECT_EQ(child<QPushButton>(t.form, "Button1")->isHidden(), c.locked); // "Ostatní obaly"
+        EXPECT_EQ(child<QPushButton>(t.form, "Button1")->isHidden(), c.locked);      // "Ostatní obaly"
         EXPECT_EQ(child<QToolButton>(t.form, "SpeedButton3")->isHidden(), c.locked); // the calculator
 
         t.grid->setFocus();
@@ -139,12 +139,39 @@ TEST(PackagingEntryForm, AccountWarningAndPackagingCreditBlock) {
     } cases[] = {
         {"over the account, reported", {.Celkem = 1000}, 4, 1, true, true, "4", accountText, 4, 40, 5},
         {"over the account, not reported", {.Celkem = 1000}, 4, 1, false, true, "4", "", 4, 40, 5},
-        {"over the document, forbidden", {.Celkem = 500, .Zaplaceno = 480}, 50, 0, false, true, "3", creditText, 0, 0,
+        {"over the document, forbidden",
+         {.Celkem = 500, .Zaplaceno = 480},
+         50,
+         0,
+         false,
+         true,
+         "3",
+         creditText,
+         0,
+         0,
          1},
-        {"over the document, allowed", {.Celkem = 500, .Zaplaceno = 480}, 50, 0, false, false, "3", creditText, 3, 30,
+        {"over the document, allowed",
+         {.Celkem = 500, .Zaplaceno = 480},
+         50,
+         0,
+         false,
+         false,
+         "3",
+         creditText,
+         3,
+         30,
          4},
-        {"a credit note has no document limit", {.Celkem = 500, .Zaplaceno = 480, .JeDobropis = true}, 50, 0, false,
-         true, "3", "", 3, 30, 4},
+        {"a credit note has no document limit",
+         {.Celkem = 500, .Zaplaceno = 480, .JeDobropis = true},
+         50,
+         0,
+         false,
+         true,
+         "3",
+         "",
+         3,
+         30,
+         4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -229,8 +256,8 @@ TEST(PackagingEntryForm, DriverCannotAddRowsAndKey45Closes) {
     QTest::keyClick(t.grid, Qt::Key_Insert);
     processEvents();
     EXPECT_FALSE(t.form->isVisible());
-    const EntryForms::Stored all =
-        t.f.stored(t.f.dm().DBVraceneObaly, [](const dbf::Table&) { return true; }, "Vraceno");
+    const EntryForms::Stored all = t.f.stored(
+        t.f.dm().DBVraceneObaly, [](const dbf::Table&) { return true; }, "Vraceno");
     EXPECT_EQ(all.records, 3);
 }
 

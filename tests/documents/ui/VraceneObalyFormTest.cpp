@@ -5,11 +5,15 @@
 #include "documents/ui/TMenuDokladForm.h"
 #include "documents/ui/TVraceneObalyForm.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+
+#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -295,6 +299,28 @@ TEST(PackagingEntryForm, DocumentMenuOpensTheEntryOfItsDocument) {
     processEvents();
     EXPECT_EQ(child<QLabel>(t.form, "Label1")->text(), "Doklad: 1001");
     EXPECT_EQ(t.grid->dataModel().rowCount(), 2);
+}
+
+TEST(PackagingEntryForm, WithTheMenuBarOstatniObalyIsAMenuEntryRefusedOnALockedDocument) {
+    for (bool locked : {false, true}) {
+        SCOPED_TRACE(locked);
+        EntryForms f([](const std::filesystem::path& dir) {
+            std::ofstream(dir / "Rozpisky.cfg") << "<Rozpisky><ZobrazitMenu>TRUE</ZobrazitMenu></Rozpisky>\n";
+        });
+        f.addPackType(kPrep);
+        f.addPackType(kKeg);
+        f.addDocument({.Celkem = 100, .Uzavren = locked});
+        f.addReturnedRow(kPrep, 0);
+        TVraceneObalyForm* form = f.app().VraceneObalyForm;
+        form->Otevrit();
+        processEvents();
+        EXPECT_TRUE(child<QPushButton>(form, "Button1")->isHidden());
+        QAction* ostatni = form->findChild<QMenuBar*>()->actions().at(0);
+        EXPECT_EQ(ostatni->text(), QString::fromUtf8("Ostatní obaly"));
+        EXPECT_EQ(ostatni->isEnabled(), !locked);
+        ostatni->trigger();
+        EXPECT_EQ(f.returned(1001, "KEG").records, locked ? 0 : 1);
+    }
 }
 
 } // namespace

@@ -167,6 +167,35 @@ TEST(TDBGridTest, CurrentRecordFollowsBothWays) {
     EXPECT_EQ(grid.currentIndex().data().toString(), "4");
 }
 
+TEST(TDBGridTest, MovingTheGridPostsAnEditAndReportsAVanishedRecord) {
+    GridTable t;
+    TDBGrid grid(t.table, t.fs);
+    grid.setColumns(columns());
+    grid.resize(300, 200);
+    grid.show();
+    processEvents();
+    QSignalSpy errors(&grid, &TDBGrid::chyba);
+
+    // An edit in progress on Dub is stored when the grid moves on, as any navigation stores it.
+    t.table.edit();
+    t.table.setFloat("CASTKA", 42);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cellCentre(grid, 2, 1));
+    EXPECT_EQ(t.table.asString("NAZEV"), "Cedr");
+    EXPECT_DOUBLE_EQ(t.castkaOnDisk(1), 42);
+
+    // Akát is deleted behind the grid's back: choosing its row reports it and shows the table as it is now.
+    t.table.gotoBookmark(Table::Bookmark{1});
+    t.table.deleteRecord();
+    t.table.gotoBookmark(Table::Bookmark{3});
+    grid.syncCurrent();
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cellCentre(grid, 1, 1));
+    ASSERT_EQ(errors.count(), 1);
+    EXPECT_FALSE(errors.at(0).at(0).toString().isEmpty());
+    EXPECT_EQ(columnTexts(grid, 1), (QStringList{"Dub", "Cedr", "Buk"}));
+    EXPECT_EQ(t.table.asString("NAZEV"), "Buk");
+    EXPECT_EQ(grid.currentIndex().row(), 2);
+}
+
 TEST(TDBGridTest, ColumnsShowFormatAlignmentAndTitles) {
     GridTable t;
     TDBGrid grid(t.table, t.fs);

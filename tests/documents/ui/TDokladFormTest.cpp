@@ -2,11 +2,13 @@
 #include "documents/ui/TDokladForm.h"
 #include "TDokladFormFixture.h"
 #include "documents/ui/TDBGrid.h"
+#include "documents/ui/TDetailDoklForm.h"
 #include "documents/ui/TMenuDokladForm.h"
 #include "shell/TDataModule1.h"
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 
@@ -179,6 +181,45 @@ TEST(TDokladFormTest, KeyInsertAndZpetCloseTheList) {
             child<QPushButton>(list.form, "Button2")->click();
         processEvents();
         EXPECT_FALSE(list.form->isVisible()) << (byKey ? "key 45" : "Zpět");
+    }
+}
+
+} // namespace
+} // namespace rozpisky::test
+
+namespace rozpisky::test {
+namespace {
+
+TEST(TDokladFormTest, FormsFitAHandheldScreenAndMenusMoveButtonsIntoTheBar) {
+    for (bool menus : {false, true}) {
+        DocumentListApp a(menus ? "<R><ZobrazitMenu>TRUE</ZobrazitMenu></R>" : "");
+        struct Form {
+            QWidget* form;
+            QStringList barEntries; // with menus on
+            QStringList hiddenButtons;
+        };
+        const Form forms[] = {
+            {a.app().DokladForm, {"Uprav", QString::fromUtf8("Zpět")}, {"Button1", "Button2"}},
+            {a.app().MenuDokladForm, {QString::fromUtf8("Zpět")}, {"Button6"}},
+            {a.app().DetailDoklForm, {QString::fromUtf8("Zpět")}, {"Button1"}},
+        };
+        for (const Form& f : forms) {
+            const QSize hint = f.form->minimumSizeHint();
+            EXPECT_LE(hint.width(), 240) << f.form->objectName().toStdString();
+            EXPECT_LE(hint.height(), 320) << f.form->objectName().toStdString();
+            auto* bar = f.form->findChild<QMenuBar*>("MainMenu1" + f.form->objectName());
+            EXPECT_EQ(bar != nullptr, menus) << f.form->objectName().toStdString();
+            if (!bar)
+                continue;
+            QStringList entries;
+            for (QAction* action : bar->actions())
+                entries << action->text();
+            EXPECT_EQ(entries, f.barEntries) << f.form->objectName().toStdString();
+            f.form->show();
+            for (const QString& name : f.hiddenButtons)
+                EXPECT_FALSE(child<QPushButton>(f.form, name)->isVisible()) << name.toStdString();
+            f.form->close();
+        }
     }
 }
 

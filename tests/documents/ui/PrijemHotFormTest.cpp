@@ -116,7 +116,8 @@ TEST(CashReceiptForm, CalculatorWritesTheAmountField) {
     QLineEdit* edit = t.edit;
     TPrijemHotForm* form = t.form;
     auto* calculator = child<QToolButton>(form, "SpeedButton1");
-    // Without a calculator window (no factory) the button does nothing.
+    // Without a calculator (a data module made without a window factory) the button does nothing.
+    f.gui.dm->KalkulackaDialog.reset();
     calculator->click();
     EXPECT_EQ(edit->text(), "1200");
 

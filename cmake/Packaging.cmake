@@ -134,12 +134,14 @@ set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_VENDOR "Rozpisky")
 set(CPACK_PACKAGE_CONTACT "Rozpisky maintainers <rozpisky@example.com>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Route sheets, returnable packaging and cash for delivery drivers")
-set(CPACK_PACKAGE_DESCRIPTION
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "Rozpisky downloads the day's route sheet from head office, records the returnable packaging taken back "
     "and the cash paid at each stop, prints documents on a mobile receipt or Zebra printer and uploads the "
     "results. The package holds the application, the printer bridge library libModrotisk.so with stand-ins "
     "for the printer vendors' libraries, rozpisky-tool (the same core on the command line), the head-office "
     "server rozpisky-server and the sample route-sheet generator rozpisky-sample.")
+# The build keeps debug information; the package does not need it.
+set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION "misc")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")

@@ -8,7 +8,7 @@
 #                               ~/.local/share/rozpisky (the installed program folder is not writable)
 #   /usr/bin/rozpisky-server, rozpisky-sample
 #   /usr/share/doc/rozpisky/    the format and protocol pages, examples/ (Predvolby.ini, Rozpisky.cfg,
-#                               users, printer stand-in settings)
+#                               users, printer stand-in settings, a systemd unit for the server)
 #   /usr/share/applications/rozpisky.desktop
 
 include(GNUInstallDirs)
@@ -119,6 +119,7 @@ install(FILES
     "${PROJECT_SOURCE_DIR}/Predvolby.ini.example"
     "${PROJECT_SOURCE_DIR}/demo/Rozpisky.cfg"
     "${PROJECT_SOURCE_DIR}/demo/users.example"
+    "${PROJECT_SOURCE_DIR}/demo/rozpisky-server.service"
     "${_generated}/BT_PrinterCore.ini.example"
     "${_generated}/PrintCE.ini.example"
     DESTINATION "${ROZPISKY_DOC_DIR}/examples")

@@ -245,8 +245,8 @@ TEST(DemoHeadOfficeScript, BuildsADataDirectoryTheServerServes) {
 TEST(DemoHeadOfficeScript, RefusesAUserNameWithAColon) {
     TempDir dir;
     const std::string script = (kSourceDir / "scripts" / "demo-headoffice").string();
-    auto [code, out] = shell("'" + script + "' '" + dir.path().string() + "' --user 'a:b' --bin '" +
-                             ROZPISKY_BIN_DIR + "'");
+    auto [code, out] =
+        shell("'" + script + "' '" + dir.path().string() + "' --user 'a:b' --bin '" + ROZPISKY_BIN_DIR + "'");
     EXPECT_EQ(code, 2) << out;
     EXPECT_FALSE(std::filesystem::exists(dir.file("users")));
 }

@@ -2,6 +2,7 @@
 #include "shell/ui/ProgramEntry.h"
 
 #include "platform/ProgramPaths.h"
+#include "platform/RunMarker.h"
 #include "platform/ui/QtDialogs.h"
 #include "shell/TDataModule1.h"
 #include "shell/ui/RozpiskyApplication.h"
@@ -13,8 +14,13 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QScreen>
+#include <QSocketNotifier>
 
+#include <csignal>
 #include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <unistd.h>
 #include <iostream>
 
 namespace rozpisky {
@@ -41,6 +47,40 @@ ProgramEntry::Arguments ProgramEntry::parseArguments(int argc, char** argv) {
     result.programDir = programDirectory(dirOption);
     return result;
 }
+
+namespace {
+
+// SIGTERM and SIGINT (a system shutdown, Ctrl-C) end the run as closing the main menu does, without the question:
+// the handler only writes a byte that the message loop reads.
+int signalPipe[2] = {-1, -1};
+
+void onEndSignal(int) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);
+}
+
+// Installs the handlers; returns a notifier that ends every event loop once a signal arrived (null on failure).
+std::unique_ptr<QSocketNotifier> watchEndSignals(bool& ended) {
+    if (signalPipe[0] < 0 && ::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return nullptr;
+    struct sigaction action {};
+    action.sa_handler = onEndSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGINT, &action, nullptr);
+    auto notifier = std::make_unique<QSocketNotifier>(signalPipe[0], QSocketNotifier::Read);
+    QObject::connect(notifier.get(), &QSocketNotifier::activated, [&ended] {
+        char buffer[16];
+        while (::read(signalPipe[0], buffer, sizeof buffer) > 0) {
+        }
+        ended = true;
+        QCoreApplication::exit(0); // leaves nested loops too (a modal form or box open at that moment)
+    });
+    return notifier;
+}
+
+} // namespace
 
 int ProgramEntry::run(int& argc, char** argv, CalculatorWindowFactory calculatorWindowFactory) {
     const Arguments arguments = parseArguments(argc, argv);
@@ -83,8 +123,12 @@ int ProgramEntry::run(int& argc, char** argv, CalculatorWindowFactory calculator
         else
             dialogs.setOwner({});
     };
+    bool endedBySignal = false;
+    const auto signalWatch = watchEndSignals(endedBySignal);
     const int result = runFirstInstance(dialogs, std::move(run));
     application.setErrorReporter({});
+    if (endedBySignal)
+        RunMarker::atNormalEnd(arguments.programDir); // the tables were closed and tested: an orderly end
     return result;
 }
 

@@ -142,6 +142,24 @@ TEST(SingleInstanceTest, AFirstInstanceHoldsTheLockUntilItEndsAndAKilledOneLeave
     next.waitForFinished(10000);
 }
 
+TEST(SingleInstanceTest, TerminationSignalEndsTheRunInOrderEvenWithAModalFormOpen) {
+    test::TempDir runtime;
+    test::TempDir programDir;
+    QProcess first;
+    spustit(first, runtime.path(), programDir.path());
+    ASSERT_TRUE(first.waitForStarted(10000));
+    // The wake-up socket is opened once every form exists; with no company configured the main menu then opens
+    // the settings download modally.
+    ASSERT_TRUE(dokud([&] { return std::filesystem::exists(runtime.file("Rozpisky")); }, 20000))
+        << first.readAllStandardError().toStdString();
+    ::kill(static_cast<pid_t>(first.processId()), SIGTERM);
+    ASSERT_TRUE(pockat(first, 20000));
+    EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first.exitCode(), 0);
+    EXPECT_NE(obsah(programDir.file("Rozpisky.Log")).find("Ukonceni programu"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(programDir.file("Spusteno.Dat")));
+}
+
 TEST(SingleInstanceTest, LockFileAndSocketAreClosedToOtherUsers) {
     test::TempDir runtime;
     SingleInstance instance(runtime.path());

@@ -2,6 +2,7 @@
 #include "ScreenshotSession.h"
 
 #include "NonBlockingDialogs.h"
+#include "calculator/ui/TNumoCalculatorForm.h"
 
 #include "documents/DocumentPrint.h"
 #include "documents/ui/TDetailDoklForm.h"
@@ -148,6 +149,21 @@ int ScreenshotSession::run() {
                 PrintPreview& preview = app.TiskForm->preview();
                 documents::PrintCurrentDocument(preview.Lines(), dm.tabulky(), dm.Konfigurace, dm.formatSettings(), dm);
             });
+        }
+        // The calculator the amount and quantity fields open, in the middle of a sum.
+        {
+            TNumoCalculatorEngine engine(dm.formatSettings().decimalSeparator.empty()
+                                             ? '.'
+                                             : dm.formatSettings().decimalSeparator.front());
+            for (char32_t key : std::u32string(U"12.5*4"))
+                engine.keyboard(key);
+            TNumoCalculatorForm calculator(engine);
+            calculator.refresh();
+            calculator.show();
+            settle();
+            save(&calculator, calculator.objectName().isEmpty() ? QString("NumoCalculatorForm")
+                                                                : calculator.objectName());
+            calculator.hide();
         }
         // The main menu as it looks with the menu bar (the option is read when a form is created).
         {

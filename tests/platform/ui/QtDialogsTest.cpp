@@ -136,10 +136,12 @@ TEST_F(QtDialogsTest, OwnerFollowsTheShowsAndIsNeverAHiddenForm) {
         answerNextBox(seen, QMessageBox::Ok);
         dialogs.information("Info", step.name);
         EXPECT_EQ(seen.text, step.name);
-        if (step.owner)
+        if (step.owner) {
             EXPECT_EQ(seen.owner, step.owner);
-        if (step.hidden)
+        }
+        if (step.hidden) {
             EXPECT_NE(seen.owner, step.hidden);
+        }
     }
 }
 

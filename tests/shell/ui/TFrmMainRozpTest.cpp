@@ -175,6 +175,16 @@ TEST(TFrmMainRozpTest, ReturningToTheMenuAfterAnUploadLocksTheCashAndPackagingEn
     test::processEvents();
     ASSERT_TRUE(menu->isActiveWindow());
     EXPECT_EQ(stavy(menu), (std::vector<bool>{true, false, false, false, true, true, true, true}));
+
+    // Back in the transfers menu, the upload entry of a sent route sheet is disabled.
+    auto* upload = child<QPushButton>(gui.app->PrenosForm, "Button2");
+    ASSERT_NE(upload, nullptr);
+    EXPECT_TRUE(upload->isEnabled());
+    child<QPushButton>(menu, "Button6")->click();
+    test::processEvents();
+    ASSERT_TRUE(gui.app->PrenosForm->isVisible());
+    EXPECT_FALSE(upload->isEnabled());
+    gui.app->PrenosForm->close();
 }
 
 TEST(TFrmMainRozpTest, CursorKeysMoveTheFocusOverTheUsableEntries) {

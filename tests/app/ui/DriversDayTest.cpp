@@ -422,8 +422,11 @@ TEST_F(DriversDay, FromDownloadThroughDeliveryAndSummariesToUpload) {
     click(transfers, "Button4");
     ASSERT_TRUE(waitFor([&] { return !transfers->isVisible(); }));
 
-    // One file per company, each named after the route sheet (the server numbers a repeated name).
+    // One file per company with documents, each named after the route sheet (the server numbers a repeated name):
+    // company 1 has the route sheet's documents, the packaging receipt went to the company the new-document form
+    // proposed (the head office, last in the list).
     const std::vector<std::string> names = server.inboxNames();
+    EXPECT_EQ(names.size(), 2u) << server.log();
     ASSERT_FALSE(names.empty()) << server.log();
     std::string arrived;
     for (const std::string& name : names) {

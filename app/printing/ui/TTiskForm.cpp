@@ -122,9 +122,11 @@ void TTiskForm::vytvoritOvladace() {
 
 QString TTiskForm::zobrazitelnyRadek(const std::string& line) {
     QString shown = QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+    // A CR LF inside a line (a wrapped name) is a line break on the printer, so it is one on screen as well.
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     for (QChar& c : shown) {
         const char16_t code = c.unicode();
-        if ((code < 0x20 && code != u'\t') || code == 0x7F)
+        if ((code < 0x20 && code != u'\t' && code != u'\n') || code == 0x7F)
             c = QChar(code == 0x7F ? char16_t(0x2421) : char16_t(0x2400 + code));
     }
     return shown;

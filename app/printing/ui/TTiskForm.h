@@ -32,9 +32,10 @@ public:
     // The preview's lines, copies, question and switches, and the print operation of "Tisk".
     PrintPreview& preview() { return preview_; }
 
-    // How a print line appears in Memo1: UTF-8 text as it is (damaged sequences as U+FFFD); every control
-    // byte below 32 except the tab, and 127, as its visible Unicode control picture (ESC as U+241B), so that
-    // printer control codes neither break the line nor vanish.
+    // How a print line appears in Memo1: UTF-8 text as it is (damaged sequences as U+FFFD); a CR LF inside the
+    // line breaks it as on the printer; every other control byte below 32 except the tab, and 127, as its
+    // visible Unicode control picture (ESC as U+241B), so that printer control codes neither break the line nor
+    // vanish.
     static QString zobrazitelnyRadek(const std::string& line);
 
     void Button1Click();

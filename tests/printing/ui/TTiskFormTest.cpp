@@ -96,16 +96,19 @@ protected:
 };
 
 TEST_F(TiskForm, Memo1ShowsTheLinesReadOnlyInAFixedPitchFontWithTheFocus) {
-    preview().Lines() = {"Faktura č. 2024/17", std::string("\x1B") + "E tučně\x1B" + "F", std::string("A\0B", 3), ""};
+    preview().Lines() = {"Faktura č. 2024/17", std::string("\x1B") + "E tučně\x1B" + "F", std::string("A\0B", 3),
+                         "Hana Němcová Sport bar U \r\nKostela", "X\rY", ""};
     preview().NastavKopie(2);
     show();
 
     EXPECT_EQ(form().windowTitle(), QString::fromUtf8("Náhled sestavy"));
     auto* memo = control<QPlainTextEdit>("Memo1");
     ASSERT_NE(memo, nullptr);
-    // Control bytes appear as their control pictures: the lines stay one to one and nothing vanishes.
-    EXPECT_EQ(memo->toPlainText(), QString::fromUtf8("Faktura č. 2024/17\n␛E tučně␛F\nA␀B\n"));
-    EXPECT_EQ(memo->document()->blockCount(), 4);
+    // Control bytes appear as their control pictures and nothing vanishes; a CR LF inside a line (a wrapped name)
+    // breaks it as the printer does.
+    EXPECT_EQ(memo->toPlainText(),
+              QString::fromUtf8("Faktura č. 2024/17\n␛E tučně␛F\nA␀B\nHana Němcová Sport bar U \nKostela\nX␍Y\n"));
+    EXPECT_EQ(memo->document()->blockCount(), 7);
     EXPECT_TRUE(memo->isReadOnly());
     EXPECT_EQ(memo->lineWrapMode(), QPlainTextEdit::NoWrap);
     EXPECT_EQ(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);

@@ -59,10 +59,26 @@ TDBGrid::TDBGrid(dbf::Table& table, FormatSettings& fs, QWidget* parent)
 }
 
 void TDBGrid::setColumns(std::vector<TDbfColumn> columns) {
+    savedWidths_.clear();
     model_->setColumns(std::move(columns));
     for (int c = 0; c < model_->columnCount(); ++c)
         setColumnWidth(c, model_->column(c).width);
     refresh();
+}
+
+void TDBGrid::prepnoutSirkuSloupce(int column) {
+    if (column < 0 || column >= model_->columnCount())
+        return;
+    if (savedWidths_.size() <= static_cast<std::size_t>(column))
+        savedWidths_.resize(static_cast<std::size_t>(column) + 1, 0);
+    int& saved = savedWidths_[static_cast<std::size_t>(column)];
+    if (saved == 0) {
+        saved = columnWidth(column);
+        setColumnWidth(column, viewport()->width());
+    } else {
+        setColumnWidth(column, saved);
+        saved = 0;
+    }
 }
 
 void TDBGrid::NastavitSloupce(const TSloupceArr& layout) {

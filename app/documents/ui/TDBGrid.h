@@ -7,6 +7,8 @@
 #include <QStyleOptionViewItem>
 #include <QTableView>
 
+#include <vector>
+
 #include <functional>
 
 class QPainter;
@@ -58,6 +60,10 @@ public:
     void setDrawColumnCell(DrawColumnCell hook) { drawColumnCell_ = std::move(hook); }
     const DrawColumnCell& drawColumnCell() const { return drawColumnCell_; }
 
+    // The width toggle of a title click: a column at its own width widens to the grid's visible width; a widened
+    // one goes back to the width it had. New columns (setColumns, NastavitSloupce) start at their own widths.
+    void prepnoutSirkuSloupce(int column);
+
     // The rectangle of a cell in viewport coordinates (for tests and hooks).
     QRect cellRect(int row, int column) const { return visualRect(model_->index(row, column)); }
 
@@ -76,6 +82,7 @@ protected:
 private:
     TDbfTableModel* model_;
     DrawColumnCell drawColumnCell_;
+    std::vector<int> savedWidths_; // per column (logical index): the width before widening; 0: not widened
     bool syncing_ = false;
 };
 

@@ -43,7 +43,6 @@ private:
     TDBGrid* DBGrid1;
     QPushButton* Button1;
     QPushButton* Button2;
-    std::vector<int> savedWidths_; // per column (logical index); 0: not widened
 };
 
 } // namespace rozpisky

@@ -1,7 +1,7 @@
 // The new-document form: cash receipt for another document, cash expense or universal packaging receipt.
 #include "documents/ui/TNovyDoklForm.h"
 
-#include "calculator/CalculatorEditField.h"
+#include "calculator/ui/CalculatorLineEdit.h"
 #include "documents/DocumentPrint.h"
 #include "documents/NewDocument.h"
 #include "documents/ui/TMenuDokladForm.h"
@@ -28,23 +28,6 @@
 namespace rozpisky {
 
 namespace {
-
-// The amount field as the calculator's target: the result replaces its text and it takes the focus.
-class AmountFieldTarget : public CalculatorEditField {
-public:
-    explicit AmountFieldTarget(QLineEdit* edit) : edit_(edit) {}
-    void setText(const std::string& text) override {
-        if (edit_)
-            edit_->setText(QString::fromStdString(text));
-    }
-    void setFocus() override {
-        if (edit_)
-            edit_->setFocus();
-    }
-
-private:
-    QPointer<QLineEdit> edit_;
-};
 
 QLineEdit* editField(QWidget* parent, const char* name) {
     auto* edit = new QLineEdit(parent);
@@ -234,7 +217,7 @@ void TNovyDoklForm::Button2Click() {
 
 void TNovyDoklForm::SpeedButton1Click() {
     if (TNumoCalculatorDialog* calculator = app().dm.KalkulackaDialog.get()) {
-        AmountFieldTarget target(Edit3);
+        CalculatorLineEdit target(Edit3);
         calculator->Spustit(target);
     }
 }

@@ -31,7 +31,6 @@ protected:
     void FormClose() override;
 
 private:
-    std::vector<int> savedWidths_; // per column; 0: not widened
     TDBGrid* DBGrid1 = nullptr;
     QPushButton* Button1 = nullptr;
 };

@@ -1,7 +1,7 @@
 // The cash receipt for the current document: the proposed amount, what the document still owes, storing the payment.
 #include "documents/ui/TPrijemHotForm.h"
 
-#include "calculator/CalculatorEditField.h"
+#include "calculator/ui/CalculatorLineEdit.h"
 #include "platform/NumberText.h"
 #include "shell/TDataModule1.h"
 #include "shell/ui/TAplikace.h"
@@ -24,23 +24,6 @@
 namespace rozpisky {
 
 namespace {
-
-// The amount field as the calculator's target: the result replaces its text and it takes the focus.
-class AmountFieldTarget : public CalculatorEditField {
-public:
-    explicit AmountFieldTarget(QLineEdit* edit) : edit_(edit) {}
-    void setText(const std::string& text) override {
-        if (edit_)
-            edit_->setText(QString::fromStdString(text));
-    }
-    void setFocus() override {
-        if (edit_)
-            edit_->setFocus();
-    }
-
-private:
-    QPointer<QLineEdit> edit_;
-};
 
 QLabel* valueLabel(QWidget* parent, const char* name) {
     auto* label = new QLabel(parent);
@@ -168,7 +151,7 @@ void TPrijemHotForm::SpeedButton1Click() {
     if (app().dm.Konfigurace.ZobrazitSWKBD)
         app().dialogs.softKeyboard(true);
     if (TNumoCalculatorDialog* calculator = app().dm.KalkulackaDialog.get()) {
-        AmountFieldTarget target(Edit1);
+        CalculatorLineEdit target(Edit1);
         calculator->Spustit(target);
     }
 }

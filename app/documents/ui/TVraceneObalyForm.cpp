@@ -232,18 +232,7 @@ void TVraceneObalyForm::SpeedButton3Click() {
 }
 
 void TVraceneObalyForm::DBGrid1TitleClick(int column) {
-    if (column < 0)
-        return;
-    if (savedWidths_.size() <= static_cast<std::size_t>(column))
-        savedWidths_.resize(static_cast<std::size_t>(column) + 1, 0);
-    int& saved = savedWidths_[static_cast<std::size_t>(column)];
-    if (saved == 0) {
-        saved = DBGrid1->columnWidth(column);
-        DBGrid1->setColumnWidth(column, DBGrid1->viewport()->width());
-    } else {
-        DBGrid1->setColumnWidth(column, saved);
-        saved = 0;
-    }
+    DBGrid1->prepnoutSirkuSloupce(column);
 }
 
 void TVraceneObalyForm::FormClose() {

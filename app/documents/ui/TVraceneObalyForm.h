@@ -52,7 +52,6 @@ private:
 
     documents::PackagingEntry entry_;
     bool oteviraSe_ = false;       // Otevrit is running: the opening is done, the show only shows
-    std::vector<int> savedWidths_; // per column; 0: not widened
 
     QLabel* Label1 = nullptr;
     TDBGrid* DBGrid1 = nullptr;

@@ -169,20 +169,7 @@ void NewDocument::VytvorObalyDokladu() {
     for (obaly.first(); !obaly.eof(); obaly.next()) {
         appendReturnedRow(rows, obaly, d, idAdresy);
 
-        konto.append();
-        konto.setInteger("AdresaID", idAdresy);
-        konto.setInteger("Poradi", n);
-        konto.setString("Kod", obaly.asString("Kod"));
-        konto.setString("Nazev", obaly.asString("Nazev"));
-        konto.setFloat("Cena", obaly.asFloat("Cena"));
-        konto.setFloat("ProcDPH", obaly.asFloat("ProcDPH"));
-        konto.setInteger("IDDPH", obaly.asInteger("IDDPH"));
-        konto.setString("PopisDPH", obaly.asString("PopisDPH"));
-        konto.setString("MJ", obaly.asString("MJ"));
-        konto.setFloat("CenaKAR", obaly.asFloat("Cena"));
-        konto.setFloat("Zustatek", 0);
-        konto.setFloat("Vraceno", 0);
-        konto.post();
+        appendAccountRow(konto, obaly, idAdresy, n);
         ++n;
     }
 }

@@ -52,6 +52,23 @@ struct FlagScope {
 
 } // namespace
 
+void appendAccountRow(dbf::Table& konto, const dbf::Table& obaly, long long adresaId, long long poradi) {
+    konto.append();
+    konto.setInteger("AdresaID", adresaId);
+    konto.setInteger("Poradi", poradi);
+    konto.setString("Kod", obaly.asString("Kod"));
+    konto.setString("Nazev", obaly.asString("Nazev"));
+    konto.setFloat("Cena", obaly.asFloat("Cena"));
+    konto.setFloat("ProcDPH", obaly.asFloat("ProcDPH"));
+    konto.setInteger("IDDPH", obaly.asInteger("IDDPH"));
+    konto.setString("PopisDPH", obaly.asString("PopisDPH"));
+    konto.setString("MJ", obaly.asString("MJ"));
+    konto.setFloat("CenaKAR", obaly.asFloat("Cena"));
+    konto.setFloat("Zustatek", 0);
+    konto.setFloat("Vraceno", 0);
+    konto.post();
+}
+
 void appendReturnedRow(dbf::Table& rows, const dbf::Table& obaly, const dbf::Table& doklad, long long adresaId) {
     rows.append();
     rows.setInteger("Poradi", obaly.asInteger("Poradi"));
@@ -254,20 +271,7 @@ void PackagingRules::DoplnitOstatniObaly() {
             const std::string kod = obaly.asString("Kod");
             if (codes.find(" " + kod + ";") != std::string::npos)
                 continue;
-            konto.append();
-            konto.setInteger("AdresaID", idAdresy);
-            konto.setInteger("Poradi", obaly.asInteger("Poradi"));
-            konto.setString("Kod", kod);
-            konto.setString("Nazev", obaly.asString("Nazev"));
-            konto.setFloat("Cena", obaly.asFloat("Cena"));
-            konto.setFloat("ProcDPH", obaly.asFloat("ProcDPH"));
-            konto.setInteger("IDDPH", obaly.asInteger("IDDPH"));
-            konto.setString("PopisDPH", obaly.asString("PopisDPH"));
-            konto.setString("MJ", obaly.asString("MJ"));
-            konto.setFloat("CenaKAR", obaly.asFloat("Cena"));
-            konto.setFloat("Zustatek", 0);
-            konto.setFloat("Vraceno", 0);
-            konto.post();
+            appendAccountRow(konto, obaly, idAdresy, obaly.asInteger("Poradi"));
         }
     }
 }

@@ -13,6 +13,10 @@ namespace rozpisky::documents {
 // rows table run as for any append.
 void appendReturnedRow(dbf::Table& rows, const dbf::Table& obaly, const dbf::Table& doklad, long long adresaId);
 
+// Appends and posts a packaging-account row of customer `adresaId` with nothing held and nothing returned for the
+// packaging type at `obaly`'s current record (its price also as CenaKAR), numbered `poradi`.
+void appendAccountRow(dbf::Table& konto, const dbf::Table& obaly, long long adresaId, long long poradi);
+
 // ZaokrouhliMnozstvi: the quantity rounded half away from zero to the unit's step from the unit-rounding list
 // (unit looked up without regard to letter case); unchanged when the unit has no step or its step is 0.
 double ZaokrouhliMnozstvi(double quantity, const std::string& unit, const SeznamZaokrouhleni& seznam);

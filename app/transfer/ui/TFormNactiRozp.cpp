@@ -29,31 +29,15 @@ TFormNactiRozp::TFormNactiRozp(TAplikace& app)
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName("Edit1");
     Label1->setBuddy(Edit1);
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName("ProgressBar1");
-    ProgressBar1->setRange(0, 100);
-    ProgressBar1->hide();
-    Label3 = new QLabel(this);
-    Label3->setObjectName("Label3");
-    Label3->setWordWrap(true);
-    Label3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    ProgressBar1 = vytvoritProgressBar(this);
+    Label3 = vytvoritStavovyLabel(this, "Label3");
     Label3->setMinimumHeight(3 * Label3->fontMetrics().lineSpacing());
-    Label3->hide();
-    Button1 = new QPushButton(QString::fromUtf8("Start"), this);
-    Button1->setObjectName("Button1");
-    Button1->setDefault(true);
-    Button2 = new QPushButton(QString::fromUtf8("Zpět"), this);
-    Button2->setObjectName("Button2");
 
     layout->addWidget(Label1);
     layout->addWidget(Edit1);
     layout->addWidget(ProgressBar1);
     layout->addWidget(Label3);
-    layout->addStretch(1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
-    layout->addLayout(buttons);
+    vytvoritTlacitka(this, layout, Button1, Button2);
 
     connect(Button1, &QPushButton::clicked, this, &TFormNactiRozp::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TFormNactiRozp::Button2Click);

@@ -45,27 +45,11 @@ TNactiNastavForm::TNactiNastavForm(TAplikace& app)
     Edit5->setEchoMode(QLineEdit::Password);
     layout->addLayout(fields);
 
-    Label6 = new QLabel(this);
-    Label6->setObjectName("Label6");
-    Label6->setWordWrap(true);
-    Label6->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Label6->hide();
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName("ProgressBar1");
-    ProgressBar1->setRange(0, 100);
-    ProgressBar1->hide();
-    Button1 = new QPushButton(QString::fromUtf8("Start"), this);
-    Button1->setObjectName("Button1");
-    Button1->setDefault(true);
-    Button2 = new QPushButton(QString::fromUtf8("Zpět"), this);
-    Button2->setObjectName("Button2");
+    Label6 = vytvoritStavovyLabel(this, "Label6");
+    ProgressBar1 = vytvoritProgressBar(this);
     layout->addWidget(Label6);
     layout->addWidget(ProgressBar1);
-    layout->addStretch(1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
-    layout->addLayout(buttons);
+    vytvoritTlacitka(this, layout, Button1, Button2);
 
     setTabOrder(Edit1, Edit2);
     setTabOrder(Edit2, Edit3);

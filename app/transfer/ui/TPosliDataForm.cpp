@@ -22,30 +22,14 @@ TPosliDataForm::TPosliDataForm(TAplikace& app)
     Label2 = new QLabel(QString::fromUtf8("Odesílání rozpisky:"), this);
     Label2->setObjectName("Label2");
     Label2->setWordWrap(true);
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName("ProgressBar1");
-    ProgressBar1->setRange(0, 100);
-    ProgressBar1->hide();
-    Label3 = new QLabel(this);
-    Label3->setObjectName("Label3");
-    Label3->setWordWrap(true);
-    Label3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    ProgressBar1 = vytvoritProgressBar(this);
+    Label3 = vytvoritStavovyLabel(this, "Label3");
     Label3->setMinimumHeight(3 * Label3->fontMetrics().lineSpacing());
-    Label3->hide();
-    Button1 = new QPushButton(QString::fromUtf8("Start"), this);
-    Button1->setObjectName("Button1");
-    Button1->setDefault(true);
-    Button2 = new QPushButton(QString::fromUtf8("Zpět"), this);
-    Button2->setObjectName("Button2");
 
     layout->addWidget(Label2);
     layout->addWidget(ProgressBar1);
     layout->addWidget(Label3);
-    layout->addStretch(1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
-    layout->addLayout(buttons);
+    vytvoritTlacitka(this, layout, Button1, Button2);
 
     connect(Button1, &QPushButton::clicked, this, &TPosliDataForm::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TPosliDataForm::Button2Click);

@@ -55,49 +55,7 @@ protected:
     FormatSettings fs;
 };
 
-// 21 %: gross 121 + 30 = 151, tax 151 - round(151 / 1.21) = 151 - 124.79 = 26.21; 12 %: gross 56, tax 6.
-// The built-in template's recapitulation prints Zaklad - _ZAOKR - DO_SDPH - DO_DPH and Dan - DO_DPH:
-// 200 - 151 - 26.21 = 22.79 and 42 - 26.21 = 15.79; the added 12 % row: 0 - 56 - 6 = -62 and -6.
-const std::vector<std::string> kPackagingLines = {
-    // macro 4
-    "Var.sym.: 4711",
-    "",
-    "Vrácené obaly:",
-    "Název",
-    sp(21) + "Vráceno ks / Cena / Hodnota",
-    // macro 5 for the three rows with a quantity
-    "Přepravka",
-    sp(29) + "1 / 121.00 / 121.00",
-    "Láhev 0,5 l",
-    sp(31) + "10 / 3.00 / 30.00",
-    "Paleta",
-    sp(31) + "1 / 56.00 / 56.00",
-    // macros 6 and 7
-    "",
-    "Vyúčtování DPH za vr.obaly",
-    sp(36) + "Základ / Daň",
-    // macro 8 per packaging rate
-    "  21%" + sp(29) + "124.79 / 26.21",
-    "  12%" + sp(31) + "50.00 / 6.00",
-    // macro A
-    "",
-    "Celkové vyúčtování DPH:",
-    sp(36) + "Základ / Daň",
-    // macro B: the document's 21 % row, then the zero row added for 12 %
-    "21%   " + sp(29) + "22.79 / 15.79",
-    "12%   " + sp(28) + "-62.00 / -6.00",
-    // macro C, ZaObaly already corrected to 207; 242 - 207 - 30 = 5
-    "",
-    "Celkem k úhradě:      242.00",
-    "Za vr.obaly    :      207.00",
-    "Zaplaceno dříve:        0.00",
-    "Zaplaceno      :       30.00",
-    "Zbývá k úhradě :        5.00",
-    "Obaly převzal  :",
-    "",
-    "Podpis:",
-    "",
-};
+const std::vector<std::string> kPackagingLines = sekceObaluFaktury();
 
 TEST_F(DocumentPrintWiring, InvoicePrintsItsPackagingAndVatThroughTheRealSection) {
     naplnFakturu();

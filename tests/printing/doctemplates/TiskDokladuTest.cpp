@@ -34,7 +34,7 @@ protected:
 
 TEST_F(TiskDokladuTest, BuiltInTemplatePrintsItemsPackagingVatAndReceipt) {
     naplnFakturu();
-    const std::vector<std::string> expected = {
+    std::vector<std::string> expected = {
         // macro 0
         "Daňový doklad č.:4711",
         "Dodavatel:",
@@ -63,44 +63,10 @@ TEST_F(TiskDokladuTest, BuiltInTemplatePrintsItemsPackagingVatAndReceipt) {
         // macro 3
         std::string(48, '-'),
         "Mezisoučet:   #21 bez DPH: 200.00 vč.DPH: 242.00",
-        // macro 4
-        "Var.sym.: 4711",
-        "",
-        "Vrácené obaly:",
-        "Název",
-        sp(21) + "Vráceno ks / Cena / Hodnota",
-        // macro 5 for the three rows with a quantity
-        "Přepravka",
-        sp(29) + "1 / 121.00 / 121.00",
-        "Láhev 0,5 l",
-        sp(31) + "10 / 3.00 / 30.00",
-        "Paleta",
-        sp(31) + "1 / 56.00 / 56.00",
-        // macros 6 and 7
-        "",
-        "Vyúčtování DPH za vr.obaly",
-        sp(36) + "Základ / Daň",
-        // macro 8: 21 % gross 151 tax 26.21, 12 % gross 56 tax 6
-        "  21%" + sp(29) + "124.79 / 26.21",
-        "  12%" + sp(31) + "50.00 / 6.00",
-        // macro A
-        "",
-        "Celkové vyúčtování DPH:",
-        sp(36) + "Základ / Daň",
-        // macro B: the document's 21 % row, then the zero row added for 12 %
-        "21%   " + sp(29) + "22.79 / 15.79",
-        "12%   " + sp(28) + "-62.00 / -6.00",
-        // macro C, ZaObaly already corrected to 207
-        "",
-        "Celkem k úhradě:      242.00",
-        "Za vr.obaly    :      207.00",
-        "Zaplaceno dříve:        0.00",
-        "Zaplaceno      :       30.00",
-        "Zbývá k úhradě :        5.00",
-        "Obaly převzal  :",
-        "",
-        "Podpis:",
-        "",
+    };
+    const std::vector<std::string> packaging = sekceObaluFaktury();
+    expected.insert(expected.end(), packaging.begin(), packaging.end());
+    expected.insert(expected.end(), {
         // macro F
         "Stvrzenka o zapl. faktury",
         sp(22) + "4711" + sp(22),
@@ -126,7 +92,7 @@ TEST_F(TiskDokladuTest, BuiltInTemplatePrintsItemsPackagingVatAndReceipt) {
         "",
         "",
         "",
-    };
+    });
     EXPECT_EQ(tisk(), expected);
     EXPECT_EQ(obaly.volani, 1);
 }

@@ -30,18 +30,33 @@ inline constexpr std::size_t kCodePageRows = 48;
 // The no-break space is a blank in every column but Windows-1250; the section sign's column 0 cell is 223.
 const std::array<CodePageRow, kCodePageRows>& CodePageTable();
 
-// UTF-8 text to code page 852, byte by byte:
-// - a byte below 195 is copied;
-// - a two-byte sequence led by 195, 196 or 197 whose letter is one of Á Ä É Ë Í Ó Ö Ú Ü Ý á ä é ë í ó ö ú ü ý
-//   Č č Ď ď Ě ě Ň ň Ř ř Š š Ť ť Ů ů Ž ž becomes that letter's code page 852 byte; with any other second byte
-//   only the second byte is copied; such a lead byte as the very last byte is dropped;
-// - every other byte (lead bytes 198 and above and their continuation bytes) is copied.
-// Raw control bytes below 128 therefore pass unchanged.
+// The character (Unicode code point) that code page 852 puts at `byte`; bytes below 128 are ASCII.
+char32_t ZnakCP852(unsigned char byte);
+
+// The code page 852 byte of character `c`, or -1 when the code page does not have it.
+int BajtCP852(char32_t c);
+
+// UTF-8 text to the bytes of a code page 852 printer, character by character:
+// - a byte below 128 is copied (text and the printer's control bytes);
+// - a character that code page 852 has becomes its byte (Ž 166, ° 248, × 158, § 245, the no-break space 255);
+// - any other character becomes its readable stand-in, NejblizsiAscii ("-" for dashes, "EUR" for €, the
+//   letter without its marks where code page 852 lacks the letter, "?" otherwise);
+// - a byte of 128 or above that does not start a well-formed UTF-8 sequence (a raw byte a template wrote with
+//   CHAR) is copied unchanged.
 std::string PrevedNaCP852(std::string_view text);
+
+// UTF-8 text to plain ASCII for the text printer path: every character becomes NejblizsiAscii of it (Ž → Z,
+// – → -, € → EUR); bytes below 128 and raw bytes that start no well-formed UTF-8 sequence are copied.
+std::string PrevedNaAscii(std::string_view text);
+
+// What a printer puts on paper for a text, as UTF-8: the code page 852 characters of PrevedNaCP852's bytes,
+// or PrevedNaAscii's text when `ascii` is set. Control bytes and raw bytes of the ASCII path stay as they are.
+std::string TextNaPapire(std::string_view text, bool ascii);
 
 // Byte-wise conversion between two columns of the code-page table: each byte above 127 is looked up in column
 // `from` (rows in table order, first match) and replaced by the same row's byte in column `to`; other bytes
-// stay. The text is returned unchanged when `from` is column 0 or equals `to`.
+// stay. The text is returned unchanged when `from` is column 0 or equals `to`. The table holds only the Czech and
+// Slovak letters, the no-break space and the section sign; no print path reads it any more.
 std::string PrevedKodovani(std::string_view text, CodePageColumn from, CodePageColumn to);
 
 } // namespace rozpisky

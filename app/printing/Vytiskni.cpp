@@ -67,8 +67,8 @@ bool PrintBluetooth(const std::vector<std::string>& lines, int copies, const std
         }
         client.NastavPauzu(linePause);
 
-        // Converting line by line gives the same bytes as converting the joined text: the conversion works on
-        // byte pairs, and a lead byte cut off by a line end is dropped either way.
+        // Converting line by line gives the same bytes as converting the joined text: the conversion works
+        // character by character, and no character spans a line end.
         std::vector<std::string> converted;
         converted.reserve(lines.size());
         for (const std::string& line : lines)
@@ -94,9 +94,17 @@ bool Vytiskni(const std::vector<std::string>& lines, int copies, const Konfigura
               std::chrono::milliseconds linePause) {
     Hourglass hourglass(dialogs);
     const int copyCount = std::max(copies, 1);
-    if (!konfigurace.BTPrinter && konfigurace.TiskNaZebru())
+    if (TiskNaZebru(konfigurace))
         return PrintZebra(lines, copyCount, konfigurace, libraryDir, log, dialogs);
     return PrintBluetooth(lines, copyCount, libraryDir, log, dialogs, linePause);
+}
+
+bool TiskNaZebru(const Konfigurace& konfigurace) {
+    return !konfigurace.BTPrinter && konfigurace.TiskNaZebru();
+}
+
+std::string NahledRadku(const std::string& line, const Konfigurace& konfigurace) {
+    return TextNaPapire(line, TiskNaZebru(konfigurace));
 }
 
 } // namespace rozpisky

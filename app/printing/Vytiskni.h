@@ -12,12 +12,13 @@ class Dialogs;
 class LogSink;
 struct Konfigurace;
 
-// Prints `lines` (UTF-8; single raw bytes below 128 such as control codes pass unchanged) `copies` times; a copy
+// Prints `lines` (UTF-8; single raw bytes such as control codes pass unchanged) `copies` times; a copy
 // count below 1 prints one copy. The hourglass is on for the whole print and off afterwards in every case.
 //
 // Path: when BTPrinter is false and ZpusobTisku is RAW or BITMAP, one Zebra job through libPrintCE.so carries
 // every copy (model, port and offset from JmenoTiskarny, BTComPortTiskarny, ZebraHorizontalOffset); otherwise
-// the Bluetooth printer client (libModrotisk.so) sends the lines converted to code page 852, each with CR LF,
+// the Bluetooth printer client (libModrotisk.so) sends the lines converted to code page 852 (PrevedNaCP852,
+// stand-ins for characters the code page lacks), each with CR LF,
 // once per copy, pausing `linePause` before each line. Both libraries are loaded from `libraryDir` (the
 // executable's directory) for this print only.
 //
@@ -36,5 +37,12 @@ struct Konfigurace;
 bool Vytiskni(const std::vector<std::string>& lines, int copies, const Konfigurace& konfigurace,
               const std::filesystem::path& libraryDir, LogSink& log, Dialogs& dialogs,
               std::chrono::milliseconds linePause = std::chrono::milliseconds(50));
+
+// Whether Vytiskni takes the Zebra path for this configuration (BTPrinter false, ZpusobTisku RAW or BITMAP).
+bool TiskNaZebru(const Konfigurace& konfigurace);
+
+// A print line as the configured printer puts it on paper, as UTF-8 for the preview: the code page 852
+// characters of the receipt printer, or the plain ASCII of the Zebra path (TextNaPapire).
+std::string NahledRadku(const std::string& line, const Konfigurace& konfigurace);
 
 } // namespace rozpisky

@@ -64,8 +64,7 @@ std::vector<std::string> SplitPrintLines(std::string_view text) {
 }
 
 std::vector<std::string> PrepareZebraLines(std::string_view text) {
-    const std::string ascii = PrevedKodovani(PrevedNaCP852(text), CodePageColumn::Cp852, CodePageColumn::Ascii);
-    return SplitPrintLines(ascii);
+    return SplitPrintLines(PrevedNaAscii(text));
 }
 
 std::vector<ZebraJobPart> BuildDotLayoutJob(const std::vector<std::string>& lines, int offset, int copies,

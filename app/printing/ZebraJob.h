@@ -22,8 +22,8 @@ struct ZebraJobPart {
 // line, so an empty text has no lines and "A\r\n" has one.
 std::vector<std::string> SplitPrintLines(std::string_view text);
 
-// The lines a Zebra job prints: the UTF-8 text converted to code page 852, every Czech and Slovak letter then
-// replaced by its letter without diacritics, split into lines.
+// The lines a Zebra job prints: the UTF-8 text in plain ASCII (PrevedNaAscii: every letter without its marks,
+// readable stand-ins for other characters), split into lines.
 std::vector<std::string> PrepareZebraLines(std::string_view text);
 
 // Dot layout (model MZ220), for n lines:

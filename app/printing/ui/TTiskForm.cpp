@@ -3,6 +3,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/ProgramPaths.h"
+#include "printing/Vytiskni.h"
 #include "shell/TDataModule1.h"
 #include "shell/ui/TAplikace.h"
 
@@ -166,7 +167,7 @@ void TTiskForm::naplnitMemo1() {
     QStringList shown;
     shown.reserve(static_cast<qsizetype>(zobrazeneRadky_.size()));
     for (const std::string& line : zobrazeneRadky_)
-        shown << zobrazitelnyRadek(line);
+        shown << zobrazitelnyRadek(NahledRadku(line, app().dm.Konfigurace));
     Memo1->setPlainText(shown.join(QLatin1Char('\n')));
     Memo1->moveCursor(QTextCursor::Start);
 }

@@ -18,7 +18,9 @@ class QToolButton;
 namespace rozpisky {
 
 // One instance for the whole run. A caller clears and fills preview().Lines(), sets the copies, the question
-// and the switches on preview(), and shows the form; Memo1 and Edit1 take the preview's lines and copies on
+// and the switches on preview(), and shows the form; Memo1 shows the lines as the configured printer puts them
+// on paper (NahledRadku: a character the printer lacks shows its stand-in). Memo1 and Edit1 take the preview's
+// lines and copies on
 // every show, and again when the form, left open, is brought back to the front with other lines. "Tisk" (Button1, also
 // Enter) runs preview().Button1Click(); "Zpět" (Button2, also Escape) and key 45 close the form.
 //

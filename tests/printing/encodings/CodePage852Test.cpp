@@ -2,6 +2,7 @@
 #include "printing/CodePage852.h"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 #include <string>
 #include <vector>
@@ -75,24 +76,9 @@ TEST(PrevedNaCP852, ConvertsEveryListedLetterToItsCodePage852Byte) {
     EXPECT_EQ(converted, 38);
 }
 
-TEST(PrevedNaCP852, KeepsOnlyTheSecondByteOfOtherLettersWithTheSameLeadBytes) {
-    struct Case {
-        const char* text;
-        std::string expected;
-    };
-    const std::vector<Case> cases = {
-        {"Ĺ", Byte(0xB9)}, {"ĺ", Byte(0xBA)}, {"Ľ", Byte(0xBD)}, {"ľ", Byte(0xBE)},
-        {"Ô", Byte(0x94)}, {"ô", Byte(0xB4)}, {"Ŕ", Byte(0x94)}, {"ŕ", Byte(0x95)},
-        {"ß", Byte(0x9F)}, {"ő", Byte(0x91)}, {"\xC3\x41", "A"}, // a lead byte before an ASCII byte still takes that
-                                                                 // byte as its second
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(PrevedNaCP852(c.text), c.expected);
-    }
-}
-
-TEST(PrevedNaCP852, HandlesRawBytesTruncatedSequencesAndLongerSequences) {
+TEST(PrevedNaCP852, PassesControlBytesAndBytesThatAreNoUtf8Character) {
+    // A template writes printer control codes with CHAR; a byte that starts no well-formed UTF-8 sequence is
+    // such a raw byte and reaches the printer unchanged.
     struct Case {
         const char* name;
         std::string text;
@@ -100,15 +86,14 @@ TEST(PrevedNaCP852, HandlesRawBytesTruncatedSequencesAndLongerSequences) {
     };
     const std::vector<Case> cases = {
         {"sample sentence", "Žluťoučký kůň", Bytes({166, 108, 117, 156, 111, 117, 159, 107, 236, 32, 107, 133, 229})},
-        {"lead byte at the end dropped", "ab\xC3", "ab"},
-        {"lone lead byte dropped", "\xC5", ""},
-        {"lead byte at the end after a letter", "č\xC4", Byte(159)},
-        {"sequences led by 194 copied", "§ \u00A0", "\xC2\xA7 \xC2\xA0"},
-        {"three-byte sequence copied", "5 €", "5 \xE2\x82\xAC"},
-        {"Cyrillic copied", "ж", "\xD0\xB6"},
-        {"four-byte sequence copied", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
-        {"stray continuation bytes copied", "\x80\xBF", "\x80\xBF"},
-        {"control bytes kept", std::string("\x1B!\x01\x0C\r\n\t", 7) + std::string(1, '\0') + "x",
+        {"lead byte at the end", "ab\xC3", "ab\xC3"},
+        {"lone lead byte", "\xC5", "\xC5"},
+        {"lead byte at the end after a letter", "č\xC4", Byte(159) + "\xC4"},
+        {"lead byte before an ASCII byte", "\xC3\x41", "\xC3\x41"},
+        {"cut three-byte sequence", "\xE2\x82", "\xE2\x82"},
+        {"stray continuation bytes", "\x80\xBF", "\x80\xBF"},
+        {"overlong encoding of a slash", "\xC0\xAF", "\xC0\xAF"},
+        {"control bytes", std::string("\x1B!\x01\x0C\r\n\t", 7) + std::string(1, '\0') + "x",
          std::string("\x1B!\x01\x0C\r\n\t", 7) + std::string(1, '\0') + "x"},
         {"empty", "", ""},
     };
@@ -116,6 +101,85 @@ TEST(PrevedNaCP852, HandlesRawBytesTruncatedSequencesAndLongerSequences) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(PrevedNaCP852(c.text), c.expected);
     }
+}
+
+TEST(PrevedNaCP852, ConvertsEveryOtherCharacterOfTheCodePageToItsByte) {
+    // Bytes read off the published code page 852 chart.
+    struct Case {
+        const char* text;
+        unsigned byte;
+    };
+    const std::vector<Case> cases = {
+        {"Ĺ", 145}, {"ĺ", 146}, {"Ľ", 149}, {"ľ", 150},      {"Ô", 226}, {"ô", 147}, {"Ŕ", 232}, {"ŕ", 234},
+        {"°", 248}, {"×", 158}, {"§", 245}, {"\u00A0", 255}, {"ß", 225}, {"ő", 139}, {"Ł", 157}, {"«", 174},
+        {"»", 175}, {"÷", 246}, {"─", 196}, {"┼", 197},      {"■", 254}, {"¤", 207},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(PrevedNaCP852(c.text), Byte(c.byte));
+    }
+}
+
+TEST(PrevedNaCP852, NamesOfGoodsReachThePrinterAsTheyAreWritten) {
+    // Pivo výčepní 10°: P i v o _ v ý(236) č(159) e p n í(161) _ 1 0 °(248).
+    // Přepravka 12 × 1 l: ř is 253, × is 158.
+    // Sud 50 l – záloha: the en dash has no byte of its own and prints as "-", á is 160.
+    // Ľubovňa, Ôsmy rad: Ľ 149, ň 229, Ô 226.
+    struct Case {
+        const char* text;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"Pivo výčepní 10°", "Pivo v" + Bytes({236, 159}) + "epn" + Byte(161) + " 10" + Byte(248)},
+        {"Přepravka 12 × 1 l", "P" + Byte(253) + "epravka 12 " + Byte(158) + " 1 l"},
+        {"Sud 50 l – záloha", "Sud 50 l - z" + Byte(160) + "loha"},
+        {"Ľubovňa, Ôsmy rad", Byte(149) + "ubov" + Byte(229) + "a, " + Byte(226) + "smy rad"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(PrevedNaCP852(c.text), c.expected);
+    }
+}
+
+TEST(PrevedNaCP852, GivesAReadableStandInForWhatTheCodePageLacks) {
+    struct Case {
+        const char* text;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"a – b — c ‒ d − e", "a - b - c - d - e"},
+        {"5 €", "5 EUR"},
+        {"„U Lva“ ‘x’", "\"U Lva\" 'x'"},
+        {"…", "..."},
+        {"1\u202F234", "1 234"},                          // the narrow no-break space of grouped digits
+        {"Crème brûlée", "Creme brul" + Byte(130) + "e"}, // è and û are missing, é is 130
+        {"à ñ å ø", "a n a o"},                           // letters the code page lacks lose their marks
+        {"ж", "?"},
+        {"\xF0\x9F\x98\x80", "?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(PrevedNaCP852(c.text), c.expected);
+    }
+}
+
+TEST(PrevedNaCP852, AgreesWithTheSystemConverterOnEveryByteOfTheCodePage) {
+    iconv_t cd = iconv_open("UTF-8", "CP852");
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        GTEST_SKIP() << "the C library has no CP852 converter";
+    for (unsigned byte = 128; byte < 256; ++byte) {
+        char in = static_cast<char>(byte);
+        char out[8] = {};
+        char* inPtr = &in;
+        char* outPtr = out;
+        std::size_t inLeft = 1;
+        std::size_t outLeft = sizeof out;
+        ASSERT_NE(iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft), static_cast<std::size_t>(-1)) << byte;
+        const std::string utf8(out, sizeof out - outLeft);
+        SCOPED_TRACE(utf8);
+        EXPECT_EQ(PrevedNaCP852(utf8), Byte(byte)) << byte;
+    }
+    iconv_close(cd);
 }
 
 TEST(PrevedKodovani, TurnsCodePage852IntoLettersWithoutDiacritics) {

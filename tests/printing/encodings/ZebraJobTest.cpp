@@ -32,12 +32,33 @@ TEST(SplitPrintLines, SplitsAtEveryLineBreakKind) {
     }
 }
 
-TEST(PrepareZebraLines, DropsDiacriticsAndSplits) {
+TEST(PrepareZebraLines, GivesTheClosestAsciiAndSplits) {
     EXPECT_EQ(PrepareZebraLines("Účet č. 5\r\nŽluťoučký kůň\r\n"),
               (std::vector<std::string>{"Ucet c. 5", "Zlutoucky kun"}));
-    // Letters outside the converted list keep the second byte of their UTF-8 form, which the column lookup
-    // then reads as a code page 852 byte: Ô (C3 94) gives 94, the code of ö, hence o.
-    EXPECT_EQ(PrepareZebraLines("Ôs"), (std::vector<std::string>{"os"}));
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {"Ĺ ĺ Ľ ľ Ô ô Ŕ ŕ Ë ä Ö ü", "L l L l O o R r E a O u"},
+        {"Pivo výčepní 10°", "Pivo vycepni 10o"},
+        {"Přepravka 12 × 1 l", "Prepravka 12 x 1 l"},
+        {"Sud 50 l – záloha", "Sud 50 l - zaloha"},
+        {"§ 7, 5 €, „A“", "S 7, 5 EUR, \"A\""},
+        {"Tr\u00A0Nová\u202F5", "Tr Nova 5"},
+        {"Łódź, Straße, Æbelø", "Lodz, Strasse, AEbelo"},
+        {"┌─┐│║═", "+-+||="},
+        {"ж", "?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(PrepareZebraLines(c.text), std::vector<std::string>{c.expected});
+    }
+    // A raw byte a template wrote with CHAR stays as it was written.
+    EXPECT_EQ(PrepareZebraLines("A\xC3"
+                                "B\x1B"),
+              std::vector<std::string>{"A\xC3"
+                                       "B\x1B"});
 }
 
 TEST(ZebraPortCode, FollowsThePortTable) {

@@ -86,7 +86,7 @@ TEST_F(PrintDocumentCommand, YesClosesPrintsInCodePage852AndNoPrintsNothing) {
     EXPECT_EQ(yes.out.rfind("Daňový doklad č.:261000003\n", 0), 0u) << yes.out;
     const std::string printed = printers.receipt();
     EXPECT_EQ(printed.rfind("Da\xE5ov\xEC doklad \x9F.:261000003\r\n", 0), 0u) << printed.substr(0, 80);
-    // "×" is no letter of the conversion table: only its second UTF-8 byte (0x97) is kept.
-    EXPECT_NE(printed.find("P\xFD" "epravka 20 \x97 0,5 l\r\n"), std::string::npos);
+    // "×" has its own byte in code page 852: 158 (0x9E).
+    EXPECT_NE(printed.find("P\xFD" "epravka 20 \x9E 0,5 l\r\n"), std::string::npos);
     EXPECT_EQ(closed("261000003"), "yes");
 }

@@ -192,6 +192,17 @@ TEST_F(TiskForm, PrintSendsTheLinesInCodePage852ToTheConfiguredPrinter) {
     EXPECT_TRUE(form().isVisible());
 }
 
+TEST_F(TiskForm, Memo1ShowsWhatTheReceiptPrinterPutsOnPaper) {
+    // The en dash and the euro sign are not in code page 852: the paper shows "-" and "EUR"; á (160) and
+    // ° (248) are, and stay.
+    preview().Lines() = {"Sud 50 l – záloha", "Cena 5 €, pivo 10°"};
+    show();
+    EXPECT_EQ(control<QPlainTextEdit>("Memo1")->toPlainText(),
+              QString::fromUtf8("Sud 50 l - záloha\nCena 5 EUR, pivo 10°"));
+    pressTisk();
+    EXPECT_EQ(printers.receipt(), "Sud 50 l - z\xA0loha\r\nCena 5 EUR, pivo 10\xF8\r\n");
+}
+
 TEST_F(TiskForm, TypedCopiesCountOnlyAfterAnArrowClick) {
     preview().Lines() = {"Rozpiska"};
     preview().NastavKopie(1);
@@ -398,6 +409,17 @@ TEST_F(TiskForm, EnterPrintsAndEveryWayOutClosesAndLogs) {
         EXPECT_EQ(logged, closings) << log;
     }
     EXPECT_EQ(printers.receipt(), "Rozpiska\r\n");
+}
+
+class TiskFormForZebra : public TiskForm {
+protected:
+    TiskFormForZebra() : TiskForm("<K><ZpusobTisku>RAW</ZpusobTisku><JmenoTiskarny>RW420</JmenoTiskarny></K>") {}
+};
+
+TEST_F(TiskFormForZebra, Memo1ShowsThePlainAsciiOfTheZebraPath) {
+    preview().Lines() = {"Sud 50 l – záloha", "Cena 5 €, pivo 10°"};
+    show();
+    EXPECT_EQ(control<QPlainTextEdit>("Memo1")->toPlainText(), "Sud 50 l - zaloha\nCena 5 EUR, pivo 10o");
 }
 
 class TiskFormWithMenu : public TiskForm {

@@ -34,12 +34,26 @@ std::vector<std::string> RozdelSablonuNaRadky(const std::string& text) {
     return lines;
 }
 
-std::vector<std::string> NactiSablonuDokladu(const std::string& idFormular, const Konfigurace& konfigurace) {
+namespace {
+
+// The configured template of a document, or nullptr when the built-in template serves.
+const TFormularInfo* NastavenaSablona(const std::string& idFormular, const Konfigurace& konfigurace) {
     std::string id = idFormular.empty() ? trim(konfigurace.VychoziFormular) : idFormular;
     const TFormularInfo* formular = konfigurace.NajitFormular(id);
-    if (formular != nullptr && !formular->Obsah.empty())
+    return formular != nullptr && !formular->Obsah.empty() ? formular : nullptr;
+}
+
+} // namespace
+
+std::vector<std::string> NactiSablonuDokladu(const std::string& idFormular, const Konfigurace& konfigurace) {
+    if (const TFormularInfo* formular = NastavenaSablona(idFormular, konfigurace))
         return RozdelSablonuNaRadky(formular->Obsah);
     return VychoziSablonaDokladu();
+}
+
+std::string NazevSablonyDokladu(const std::string& idFormular, const Konfigurace& konfigurace) {
+    const TFormularInfo* formular = NastavenaSablona(idFormular, konfigurace);
+    return formular != nullptr ? formular->ID : std::string("vestavěná");
 }
 
 } // namespace rozpisky

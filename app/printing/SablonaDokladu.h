@@ -20,4 +20,8 @@ std::vector<std::string> RozdelSablonuNaRadky(const std::string& text);
 // text is empty, the built-in template (without a message).
 std::vector<std::string> NactiSablonuDokladu(const std::string& idFormular, const Konfigurace& konfigurace);
 
+// The name of the template NactiSablonuDokladu gives, for messages: the configured template's ID, or
+// "vestavěná" for the built-in template.
+std::string NazevSablonyDokladu(const std::string& idFormular, const Konfigurace& konfigurace);
+
 } // namespace rozpisky

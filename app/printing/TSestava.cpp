@@ -46,10 +46,13 @@ void TSestava::NastavVyhodnocovac(TVyhodnocovac* evaluator, bool owns) {
 
 void TSestava::ZpracujSablonu(const std::vector<std::string>& lines) {
     using sablona::LineKind;
+    int radek = 0;
     for (const std::string& line : lines) {
+        ++radek;
         sablona::TemplateLine t = sablona::ReadTemplateLine(line);
         switch (t.kind) {
         case LineKind::EndOfTemplate:
+            checkHeaderRoom();
             return;
         case LineKind::Remark:
         case LineKind::Ignored:
@@ -63,10 +66,12 @@ void TSestava::ZpracujSablonu(const std::vector<std::string>& lines) {
             noteFooters();
             break;
         case LineKind::Header1:
+            noteHeaderLine(t.text, radek);
             zahlavi1_.push_back(t.text);
             printPlainLine(t.text);
             break;
         case LineKind::Header2:
+            noteHeaderLine(t.text, radek);
             zahlavi2_.push_back(std::move(t.text));
             break;
         case LineKind::PrintNow:
@@ -88,6 +93,25 @@ void TSestava::ZpracujSablonu(const std::vector<std::string>& lines) {
             break;
         }
     }
+    checkHeaderRoom();
+}
+
+void TSestava::noteHeaderLine(const std::string& text, int radek) {
+    if (sablona::ReadLineCondition(text).kind == sablona::ConditionKind::Set)
+        return;
+    ++radkuZahlavi_;
+    if (radkuZahlavi_ == kDelkaStranky - 1 && zahlaviPlneNaRadku_ == 0)
+        zahlaviPlneNaRadku_ = radek;
+}
+
+void TSestava::checkHeaderRoom() const {
+    if (zahlaviPlneNaRadku_ == 0 || !output_.Paging())
+        return;
+    const std::string sablona =
+        volby_.nazevSablony.empty() ? std::string("Šablona") : "Šablona \"" + volby_.nazevSablony + "\"";
+    throw ESestava(sablona + ", řádek " + std::to_string(zahlaviPlneNaRadku_) + ": záhlaví stránky (.HH a .H2) má " +
+                   std::to_string(radkuZahlavi_) + " řádků; stránka jich pojme " + std::to_string(kDelkaStranky - 1) +
+                   ", takže na ni nezbývá místo pro text.");
 }
 
 bool TSestava::MaMakro(int n) const {
@@ -289,6 +313,8 @@ std::unique_ptr<TPrintVyhodnocovac> TSestava::NewExpressionEvaluator() {
 }
 
 void TSestava::PrintFooters() {
+    // A page break starts here: with headers that fill a page it would never end.
+    checkHeaderRoom();
     printLines(zapati1_);
     printLines(zapati2_);
 }

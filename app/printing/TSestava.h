@@ -21,6 +21,7 @@ struct SestavaVolby {
     int delkaRadku = 28;            // the configured print line width (DelkaRadku); below 20 counts as 28
     ExpressionFormats formaty;      // regional formats of every expression and substituted number
     size_t limitVystupu = 4u << 20; // bytes of output after which the report is refused (ESestava)
+    std::string nazevSablony;       // the template's name in the messages of a refused template; may be empty
 };
 
 // One report for one print job. Usage: construct (this empties the global variable table), optionally
@@ -29,7 +30,10 @@ struct SestavaVolby {
 // finished (its output is then lost) and empties the global variable table again.
 //
 // Expression errors never stop a report. The operations that print throw ESestava when the output would
-// exceed SestavaVolby::limitVystupu, which is how a looping template is refused.
+// exceed SestavaVolby::limitVystupu, which is how a looping template is refused. A template whose page headers
+// (.HH and .H2 lines together, .SET lines not counted) reach 63 lines leaves no room for a line of text on a
+// page: while paging is on it is refused with ESestava naming the template and the line at which the headers
+// reached 63, at the latest when ZpracujSablonu ends and before any page break would print such headers.
 class TSestava : private sablona::TemplateOutputHost {
 public:
     static constexpr int kDelkaStranky = sablona::TemplateOutput::kPageLength; // MAX_LINE
@@ -84,6 +88,10 @@ private:
     void assign(const std::string& target, const std::string& expression);
     void printEndList(const Lines& endList);
     void noteFooters();
+    // Counts a header line read at template line `radek`; notes the line at which the headers fill a page.
+    void noteHeaderLine(const std::string& text, int radek);
+    // Throws ESestava when paging is on and the headers leave no room for text.
+    void checkHeaderRoom() const;
 
     // sablona::TemplateOutputHost
     const std::string* NumberedText(int index) const override { return CislovanyText(index); }
@@ -100,6 +108,8 @@ private:
     std::array<std::optional<std::string>, kPosledniCislovanyText + 1> texty_;
     TVyhodnocovac* data_ = nullptr;
     std::unique_ptr<TVyhodnocovac> vlastniData_;
+    int radkuZahlavi_ = 0;       // header lines that print a line (.SET lines do not)
+    int zahlaviPlneNaRadku_ = 0; // template line (from 1) at which the headers reached a page; 0 while they fit
     sablona::TemplateOutput output_;
     bool dokonceno_ = false;
 };

@@ -68,6 +68,7 @@ void TiskDokladu::TiskDokladuPodleSablony(std::vector<std::string>& lines) {
     SestavaVolby volby;
     volby.delkaRadku = konfigurace_.DelkaRadku;
     volby.formaty = formaty_;
+    volby.nazevSablony = NazevSablonyDokladu(doklad.asString("IDFormular"), konfigurace_);
     auto sestava = std::make_unique<TSestava>(volby);
     auto* vyhodnocovac = new TRozpVyhodnocovac("DOK", &doklad, formaty_);
     sestava->NastavVyhodnocovac(vyhodnocovac, true);

@@ -1,6 +1,7 @@
 // Document prints through the built-in and configured templates over real tables.
 #include "DokladFixture.h"
 
+#include "printing/ESestava.h"
 #include "printing/SablonaDokladu.h"
 
 #include <gtest/gtest.h>
@@ -255,6 +256,24 @@ TEST_F(TiskDokladuTest, TemplateMistakesShowOnPaperAndThePrintContinues) {
                                               ".M3po chybach #DOK.CisloDokl"}};
     EXPECT_EQ(tisk(), (std::vector<std::string>{"#OPE.Xyz|#XYZ.Nazev|#Nazev||||konec", "podminka s chybou Prvni",
                                                 "deleni nulou", "po chybach 4711"}));
+}
+
+TEST_F(TiskDokladuTest, HeadersThatFillAPageRefuseTheTemplateByItsName) {
+    // Line 1 prints at once, lines 2-64 are 63 header lines: the headers reach a page at template line 64.
+    Doklad d;
+    d.idFormular = "HLAVA";
+    pridejDoklad(d);
+    vyberDoklad(4711);
+    std::string obsah = "Hned\r\n";
+    for (int i = 0; i < 63; ++i)
+        obsah += ".H2Hlavicka\r\n";
+    konfigurace.TiskoveFormulare = {{"HLAVA", obsah + ".M0Text"}};
+    try {
+        tisk();
+        FAIL() << "not refused";
+    } catch (const ESestava& e) {
+        EXPECT_TRUE(std::string(e.what()).starts_with("Šablona \"HLAVA\", řádek 64: ")) << e.what();
+    }
 }
 
 TEST_F(TiskDokladuTest, ItemsWithoutReturnedQuantitiesLeaveOutTheReturnedGoodsHeadings) {

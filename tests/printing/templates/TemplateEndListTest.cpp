@@ -97,19 +97,11 @@ TEST_P(Refusals, ThrowWithAClearMessage) {
     EXPECT_LE(report.Vystup().size(), volby.limitVystupu);
 }
 
-std::vector<std::string> HeaderLongerThanAPage() {
-    std::vector<std::string> lines;
-    for (int i = 0; i < 70; ++i)
-        lines.push_back(".H2header line");
-    return Join(lines, Fillers(100));
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Template, Refusals,
     ::testing::Values(RefusalCase{"GoFarAway", {".KS.GO 2000000000"}, "65536"},
                       RefusalCase{"GoTextPrintsNoLine", {".KS.GO 10;.SET 5 = 1"}, ".GO 10;.SET 5 = 1"},
-                      RefusalCase{"GoConditionNeverHolds", {".KS.GO 10;.IF{0;x}"}, ".GO 10;.IF{0;x}"},
-                      RefusalCase{"HeaderLongerThanAPage", HeaderLongerThanAPage(), "bajt"}),
+                      RefusalCase{"GoConditionNeverHolds", {".KS.GO 10;.IF{0;x}"}, ".GO 10;.IF{0;x}"}),
     [](const auto& info) { return info.param.name; });
 
 } // namespace

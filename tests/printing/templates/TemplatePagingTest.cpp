@@ -1,6 +1,8 @@
 // Paging: page breaks with headers and footers, form feeds, page numbers and the total page count.
 #include "TemplateTestSupport.h"
 
+#include "printing/ESestava.h"
+
 #include <gtest/gtest.h>
 
 namespace rozpisky::test {
@@ -114,6 +116,78 @@ TEST(TemplatePaging, PlaceholdersAreFilledOnlyOnce) {
     std::vector<std::string> out;
     report.DejVystup(out);
     EXPECT_EQ(out.front(), "1   ");
+}
+
+std::vector<std::string> Repeated(int count, const std::string& line) {
+    return std::vector<std::string>(static_cast<std::size_t>(count), line);
+}
+
+// A page holds 63 lines before its footers. Page headers (.HH and .H2 together) of 63 lines or more leave no
+// room for a line of text: every byte would start a new page. Such a template is refused at once, with its
+// name and the line at which the headers reached 63, under the shipped output limit.
+struct HeaderRoomCase {
+    const char* name;
+    std::vector<std::string> lines;
+    int refusedAtLine; // 0: the template is accepted
+};
+
+class HeaderRoom : public ::testing::TestWithParam<HeaderRoomCase> {};
+
+TEST_P(HeaderRoom, HeadersThatFillAPageAreRefusedAtOnce) {
+    SestavaVolby volby; // the shipped output limit
+    volby.nazevSablony = "Faktura";
+    TSestava report(volby);
+    const HeaderRoomCase& c = GetParam();
+    if (c.refusedAtLine == 0) {
+        EXPECT_NO_THROW({
+            report.ZpracujSablonu(c.lines);
+            report.Dokonci();
+        });
+        return;
+    }
+    try {
+        report.ZpracujSablonu(c.lines);
+        FAIL() << "not refused";
+    } catch (const ESestava& e) {
+        EXPECT_NE(std::string(e.what()).find("Šablona \"Faktura\", řádek " + std::to_string(c.refusedAtLine) + ": "),
+                  std::string::npos)
+            << e.what();
+    }
+    // Refused before a second page was printed.
+    EXPECT_EQ(report.CisloStrany(), 1);
+    EXPECT_LT(report.Vystup().size(), 4096u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Template, HeaderRoom,
+    ::testing::Values(
+        // 70 .H2 lines and 100 lines of text: the 63rd header line is template line 63.
+        HeaderRoomCase{"SeventyHeaderTwoLines", Join(Repeated(70, ".H2hlavicka"), Fillers(100)), 63},
+        // .HH lines print at once: the 63rd reaches the page end while the template is read.
+        HeaderRoomCase{"SixtyThreeHeaderOneLines", Join(Repeated(63, ".HHhlavicka"), Fillers(5)), 63},
+        // Both kinds count together; a .SET line prints no line and does not count. Lines 1-40 are .H2,
+        // 41-45 .SET, 46-68 .HH: the 63rd counted line is template line 68.
+        HeaderRoomCase{"BothKindsTogether",
+                       Join(Join(Repeated(40, ".H2a"), Repeated(5, ".H2.SET 1 = 1")), Repeated(23, ".HHb")), 68},
+        // 62 header lines leave one line of text per page.
+        HeaderRoomCase{"SixtyTwoHeaderLinesFit", Join(Repeated(62, ".H2hlavicka"), Fillers(100)), 0},
+        // Without paging headers never repeat.
+        HeaderRoomCase{"NoPagingAfterTheHeaders", Join(Join(Repeated(70, ".H2h"), {".NP"}), Fillers(100)), 0}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(TemplatePaging, SixtyTwoHeaderLinesLeaveOneLineOfTextPerPage) {
+    // Page 1 holds L1-L63 (header 2 is printed only after a break). Every later page holds the 62 header
+    // lines and one line of text: L64-L100 fill pages 2 to 38, and the break after L100 opens page 39.
+    TSestava report;
+    report.ZpracujSablonu(Join(Repeated(62, ".H2h"), Fillers(100)));
+    EXPECT_EQ(report.CisloStrany(), 39);
+    std::string page2 = "\f";
+    for (int i = 0; i < 62; ++i)
+        page2 += "h\r\n";
+    page2 += "L64\r\n";
+    const std::string out = report.Vystup();
+    ASSERT_GT(out.size(), Printed(Fillers(63)).size() + page2.size());
+    EXPECT_EQ(out.substr(0, Printed(Fillers(63)).size() + page2.size()), Printed(Fillers(63)) + page2);
 }
 
 } // namespace

@@ -72,8 +72,9 @@ TBTPrinterConnect::TBTPrinterConnect(const std::filesystem::path& programDirecto
             library_.reset();
         }
     } catch (const std::exception& e) {
+        // The box shows the parts on lines of their own; the event log keeps one event on one line.
         posledniChyba_ = std::string("Výjimka: \r\nTBTPrinterConnect.Create:\r\n") + e.what();
-        log.ZapisDoLogu(posledniChyba_);
+        log.ZapisDoLogu(std::string("Výjimka: TBTPrinterConnect.Create: ") + e.what());
         dialogs.warning("TBTPrinterConnect.Create", posledniChyba_);
     }
 }
@@ -81,7 +82,8 @@ TBTPrinterConnect::TBTPrinterConnect(const std::filesystem::path& programDirecto
 TBTPrinterConnect::~TBTPrinterConnect() {
     if (!library_)
         return;
-    if (library_->GetConnectionStatus() != 0)
+    // Only status 6 means connected; 5 (not connected) and 1 (the library lacks the call) leave nothing to close.
+    if (library_->GetConnectionStatus() == statusConnected)
         library_->Disconnect();
     library_->Close();
 }

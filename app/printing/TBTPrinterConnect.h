@@ -22,10 +22,12 @@ public:
     // Loads libModrotisk.so from `programDirectory` (the directory of the program file) and prepares the
     // printer: Initialize, WakeUp when that returned 0, then AutoConnect(1). Never throws: a library that
     // cannot be loaded becomes ChybaInicializace(); a failure status during preparation becomes
-    // PosledniChyba(), is written to `log` and shown in a warning box. `log` and `dialogs` must outlive the
-    // object.
+    // PosledniChyba() ("Výjimka: " CR LF "TBTPrinterConnect.Create:" CR LF + message), is shown so in a warning
+    // box and written to `log` as one line ("Výjimka: TBTPrinterConnect.Create: " + message). `log` and
+    // `dialogs` must outlive the object.
     TBTPrinterConnect(const std::filesystem::path& programDirectory, LogSink& log, Dialogs& dialogs);
-    // Disconnects when connected, closes the printer connection and unloads the library.
+    // Disconnects when the library reports status 6 (connected), closes the printer connection and unloads the
+    // library.
     ~TBTPrinterConnect();
     TBTPrinterConnect(const TBTPrinterConnect&) = delete;
     TBTPrinterConnect& operator=(const TBTPrinterConnect&) = delete;

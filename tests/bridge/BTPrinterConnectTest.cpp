@@ -158,10 +158,11 @@ TEST_F(BluetoothClient, FailureDuringPreparationIsLoggedShownAndLeavesTheClientU
         useDevice("file:" + out().string(), "[Fail]\n" + c.script + "\n");
         {
             auto client = connect();
+            // The box shows the parts on three lines; the event log gets the one event on one line.
             const std::string expected = "Výjimka: \r\nTBTPrinterConnect.Create:\r\n" + c.message;
             EXPECT_EQ(client->PosledniChyba(), expected);
             EXPECT_EQ(client->ChybaInicializace(), "");
-            EXPECT_EQ(log.lines, std::vector<std::string>{expected});
+            EXPECT_EQ(log.lines, std::vector<std::string>{"Výjimka: TBTPrinterConnect.Create: " + c.message});
             EXPECT_EQ(dialogs.boxes,
                       (std::vector<RecordedBox>{{BoxKind::Warning, "TBTPrinterConnect.Create", expected}}));
             EXPECT_FALSE(traced("AutoConnect("));
@@ -220,14 +221,22 @@ TEST_F(BluetoothClient, TcpPrinterThatIsNotListeningLeavesThePrintNotConnected) 
         port = closed.port();
     }
     useDevice("tcp:127.0.0.1:" + std::to_string(port));
-    auto client = connect();
-    EXPECT_TRUE(traced("AutoConnect(1) -> 1"));
-    try {
-        client->TiskniRadky({"x"});
-        ADD_FAILURE() << "no exception";
-    } catch (const EBTPrinterInvalid& e) {
-        EXPECT_EQ(e.status(), 5);
+    {
+        auto client = connect();
+        EXPECT_TRUE(traced("AutoConnect(1) -> 1"));
+        try {
+            client->TiskniRadky({"x"});
+            ADD_FAILURE() << "no exception";
+        } catch (const EBTPrinterInvalid& e) {
+            EXPECT_EQ(e.status(), 5);
+        }
     }
+    // Status 5 says "not connected": nothing to disconnect, the library is only closed.
+    const std::vector<std::string> calls = readLines(trace());
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(calls.end()[-2], "GetConnectionStatus() -> 5");
+    EXPECT_EQ(calls.back(), "Close() -> 0");
+    EXPECT_FALSE(traced("Disconnect("));
 }
 
 TEST_F(BluetoothClient, SerialDeviceIsDrivenInRawModeSoBytesArriveUntranslated) {

@@ -123,7 +123,10 @@ TEST_F(PrintOutput, FailedPreparationIsShownAndTheFirstLineFailsAgain) {
 
     const std::string prepare =
         "Výjimka: \r\nTBTPrinterConnect.Create:\r\nBTPrinter last error: The Bluetooth module is busy v Create 1";
-    EXPECT_EQ(log.lines, (std::vector<std::string>{prepare, "Chyba TTiskForm.Vytiskni 1: " + kNotConnected}));
+    // One event, one line in the event log; the box keeps the three lines.
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"Výjimka: TBTPrinterConnect.Create: BTPrinter last error: The "
+                                                   "Bluetooth module is busy v Create 1",
+                                                   "Chyba TTiskForm.Vytiskni 1: " + kNotConnected}));
     EXPECT_EQ(dialogs.boxes, (std::vector<RecordedBox>{{BoxKind::Warning, "TBTPrinterConnect.Create", prepare},
                                                        {BoxKind::Warning, "Tisk", "Vytiskni: " + kNotConnected}}));
     EXPECT_EQ(printers.printTextCalls(), 1);

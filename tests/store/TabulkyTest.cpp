@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <sstream>
 
 using namespace rozpisky;
@@ -118,6 +119,111 @@ TEST(Tabulky, EveryCreatedFileReadsBackInStandardReaders) {
                                         "    print(r['ID'], r['Priznaky'], repr(r['Formular']))\n",
                                         s.dir.file("DBFormulare.dbf").string()),
               "Faktura 3 'Radek 1\\nŘádek 2 " + std::string(700, 'x') + "'\n");
+}
+
+// The nine tables in their order of creation, each with its fields in order as "name type width decimals",
+// written down from the system's table descriptions, not from the program's own schema table.
+struct PinnedTable {
+    const char* name;
+    const char* fields;
+};
+// clang-format off
+const PinnedTable kPinnedTables[] = {
+    {"DBRozpiska",
+     "Cislo N 9 0, Datum D 8 0, Ridic C 30 0, Poznamka1 C 100 0, Vystavil C 30 0, PHMtyp C 10 0, "
+     "Odeslano L 1 0"},
+    {"DBObalKonto",
+     "AdresaID N 6 0, Poradi N 6 0, Kod C 32 0, Nazev C 100 0, ProcDPH N 12 2, IDDPH N 6 0, "
+     "PopisDPH C 30 0, Cena N 12 2, CenaKAR N 12 2, Zustatek N 12 2, Vraceno N 12 2, MJ C 6 0"},
+    {"DBAdresy",
+     "ID N 6 0, Prijem N 2 0, ICO C 20 0, DIC C 28 0, Jmeno C 80 0, Jmeno2 C 80 0, Ulice C 60 0, "
+     "Mesto C 60 0, Dealer C 60 0, DealerJm C 120 0, PSC C 6 0, Telefon C 30 0, Telefon2 C 30 0, "
+     "Telefon3 C 30 0, KJmeno C 80 0, KJmeno2 C 80 0, KUlice C 60 0, KMesto C 60 0, KPSC C 6 0, "
+     "TypPlatice C 20 0, Uhrada C 20 0, Pozn1 C 160 0, Pozn2 C 160 0, Pozn3 C 160 0, "
+     "DatPoslPoh D 8 0"},
+    {"DBDoklad",
+     "Poradi N 6 0, IDAdresy N 6 0, Rok N 4 0, CisloDokl N 10 0, Prijem N 2 0, Sklad N 5 0, "
+     "TypDokladu N 3 0, IDFirmy N 6 0, JeDobropis L 1 0, Celkem N 12 2, OdberMisto C 80 0, "
+     "Splatnost N 5 0, Zaplaceno N 12 2, ZaplSklad N 12 2, Uzavren L 1 0, DoplnObal L 1 0, "
+     "ZaObaly N 12 2, Mena C 6 0, Uhrada C 14 0, RozvTrasa C 20 0, TypJizdy C 10 0, PoradiNaTr N 5 0, "
+     "Vaha N 10 2, UcetMesic N 2 0, ICO C 20 0, DIC C 28 0, Jmeno C 80 0, Jmeno2 C 60 0, "
+     "Ulice C 60 0, Mesto C 60 0, PSC C 6 0, VarSymb C 10 0, Vystavil C 40 0, Zakazka C 20 0, "
+     "CisloDL C 10 0, DatumObj D 8 0, Tisky N 5 0, Stredisko N 5 0, Podnik C 30 0, DatPrijato D 8 0, "
+     "DatZadano D 8 0, Kurs N 12 6, PocetPalet N 10 3, KontoS C 20 0, Poznamka C 160 0, "
+     "Poznamka2 C 160 0, DatumZdani D 8 0, Priznaky N 10 0, PoslZmena N 12 0, Sleva N 12 2, "
+     "ExtID C 10 0, IndivCena C 20 0, Bonus N 12 2, Priznaky2 N 10 0, CenPasmo N 3 0, "
+     "StavExped C 30 0, CisloObj C 10 0, DatOdeslan D 8 0, DatZaplace D 8 0, Expedoval C 20 0, "
+     "DatTisku N 16 10, ZaokrOld N 8 2, ZaokrNew N 8 2, IDFormular C 50 0, ZadanyObal N 3 0, "
+     "TD_Popis C 60 0"},
+    {"DBDoklDPH",
+     "Poradi N 6 0, Rok N 4 0, CisloDokl N 10 0, Prijem N 2 0, Sklad N 5 0, TypDokladu N 3 0, "
+     "Popis C 60 0, Procento N 12 2, Zaklad N 12 2, Dan N 12 2"},
+    {"DBObaly",
+     "Kod C 32 0, Poradi N 6 0, Nazev C 100 0, ProcDPH N 12 2, IDDPH N 6 0, PopisDPH C 60 0, "
+     "Cena N 12 2, UrcenaCena L 1 0, MJ C 6 0, IDFirmy N 6 0"},
+    {"DBVraceneObaly",
+     "Poradi N 6 0, AdresaID N 6 0, Rok N 4 0, CisloDokl N 10 0, Prijem N 2 0, Sklad N 5 0, "
+     "TypDokladu N 3 0, IDFirmy N 6 0, Kod C 32 0, Nazev C 100 0, CenaKAR N 12 2, ProcDPH N 12 2, "
+     "IDDPH N 6 0, PopisDPH C 60 0, Vraceno N 12 2, MJ C 6 0"},
+    {"DBOperace",
+     "GUID N 6 0, GUIDDOKLAD N 6 0, Poradi N 6 0, Kod C 32 0, Nazev C 100 0, PocetMJ N 12 5, "
+     "MJ C 6 0, VBaleni N 12 5, CenaMJ N 12 5, DPH N 12 2, SazbaDPH N 6 0, ProcDPH N 12 2, "
+     "PasmoDPH N 6 0, Dodavka N 6 0, TypKarty N 6 0, Vraceno N 12 2, KodLahev C 32 0, "
+     "KodPreprav C 32 0, SPDMJ N 12 5, RezimSPD N 6 0"},
+    {"DBFormulare",
+     "ID C 50 0, Formular M 10 0, Priznaky N 10 0"},
+};
+// clang-format on
+
+// The field descriptors of a dBase file, read from its bytes: from offset 32, 32 bytes each, up to the 0x0D
+// that ends the header: name (11 bytes, NUL-padded), type (byte 11), width (byte 16), decimals (byte 17).
+std::vector<std::string> FieldDescriptors(const std::filesystem::path& file) {
+    const std::string bytes = TempDir::read(file);
+    std::vector<std::string> fields;
+    for (std::size_t at = 32; at + 32 <= bytes.size() && bytes[at] != '\x0D'; at += 32) {
+        std::string name = bytes.substr(at, 11);
+        name.resize(name.find('\0') == std::string::npos ? name.size() : name.find('\0'));
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::toupper(c); });
+        fields.push_back(name + ' ' + bytes[at + 11] + ' ' +
+                         std::to_string(static_cast<unsigned char>(bytes[at + 16])) + ' ' +
+                         std::to_string(static_cast<unsigned char>(bytes[at + 17])));
+    }
+    return fields;
+}
+
+std::vector<std::string> PinnedFields(const char* list) {
+    std::vector<std::string> fields;
+    std::istringstream in(list);
+    for (std::string field; std::getline(in, field, ',');) {
+        field.erase(0, field.find_first_not_of(' '));
+        const auto blank = field.find(' ');
+        std::transform(field.begin(), field.begin() + static_cast<std::ptrdiff_t>(blank), field.begin(),
+                       [](unsigned char c) { return std::toupper(c); });
+        fields.push_back(field);
+    }
+    return fields;
+}
+
+TEST(Tabulky, CreatedFilesHoldThePinnedFieldsOfTheNineTablesInOrder) {
+    TableDir s;
+    s.tabulky.VytvoritDbfSoubory(false);
+    std::vector<std::string> created;
+    for (const TableSchema& schema : tableSchemas())
+        created.push_back(schema.name);
+    std::vector<std::string> pinned;
+    for (const PinnedTable& table : kPinnedTables)
+        pinned.push_back(table.name);
+    EXPECT_EQ(created, pinned);
+
+    // Field names are compared without letter case, which no reader relies on.
+    std::size_t total = 0;
+    for (const PinnedTable& table : kPinnedTables) {
+        SCOPED_TRACE(table.name);
+        const std::vector<std::string> expected = PinnedFields(table.fields);
+        total += expected.size();
+        EXPECT_EQ(FieldDescriptors(s.dir.file(std::string(table.name) + ".dbf")), expected);
+    }
+    EXPECT_EQ(total, 7u + 12 + 25 + 66 + 10 + 10 + 16 + 20 + 3);
 }
 
 TEST(Tabulky, StartWithAllFilesPresentRecreatesNothing) {

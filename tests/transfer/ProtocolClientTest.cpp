@@ -266,7 +266,10 @@ TEST(ProtocolClient, HalfAFileThenSilenceGivesUpAfterTheSilenceLimit) {
     client.Odpojit();
 }
 
-TEST(ProtocolClient, ServerClosingEarlyGivesIncompleteFileAtOnce) {
+// By decision the receive does not poll on until the silence limit once the server has closed: no byte can
+// follow a close, so the file is reported incomplete at once (docs/protocol.md). The limit here is 10 s, so a
+// receive that waited it out would fail the time check.
+TEST(ProtocolClient, ServerClosingEarlyEndsTheReceiveAtOnceInsteadOfWaitingOutTheSilenceLimit) {
     ScriptedPeer peer([](Socket& s) {
         ScriptedPeer::receive(s);
         ScriptedPeer::send(s, "10\0ABC"s);

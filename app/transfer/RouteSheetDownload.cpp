@@ -89,12 +89,12 @@ bool RouteSheetDownload::Button1Click(const std::string& cisloRozpisky) {
                 }
             }
         } catch (const std::exception& e) {
-            const std::string shown = status_;
+            // The box quotes the error status, as the upload and the settings download do.
             ukaz(kChybaStatus);
             dialogs_.hourglass(false);
             view_.enableStart(true);
             log_.ZapisDoLogu(std::string("Chyba TNactiozpForm.Button1Click 1: ") + e.what());
-            dialogs_.warning(kNadpisChyby, std::string("Chyba: ") + e.what() + " při " + shown);
+            dialogs_.warning(kNadpisChyby, std::string("Chyba: ") + e.what() + " při " + kChybaStatus);
         }
     }
     client.Odpojit();
@@ -133,13 +133,12 @@ bool RouteSheetDownload::dokoncit(const std::string& content) {
             view_.enableStart(true);
         }
     } catch (const std::exception& e) {
-        const std::string shown = status_;
         ukaz(kChybaStatus);
         view_.enableStart(true);
         dialogs_.hourglass(false);
         log_.ZapisDoLogu(std::string("Chyba TNactiozpForm.Button1Click 2: ") + e.what());
         log_.ZapisDoLogu("Nacitani rozpisky doslo k chybe.");
-        dialogs_.warning(kNadpisChyby, std::string("Chyba: ") + e.what() + " při " + shown);
+        dialogs_.warning(kNadpisChyby, std::string("Chyba: ") + e.what() + " při " + kChybaStatus);
     }
 
     store_.setVkladaniObalu(false);

@@ -49,6 +49,13 @@ int runSettings(ToolContext& context, const std::vector<std::string>& args) {
         context.err << "rozpisky-tool: the server entries are locked for this company and driver; the company's "
                        "preset is used\n";
     const SettingsResult result = form.Button1Click(entries);
+    // The form leaves its last byte count on screen; the tool says why the download failed, as the log does.
+    if (result == SettingsResult::Incomplete) {
+        context.err << "rozpisky-tool: Nastavení nebylo načteno celé.";
+        if (view.status.starts_with("Načteno: "))
+            context.err << ' ' << view.status << " bajtů.";
+        context.err << '\n';
+    }
     form.FormClose();
     context.out << "companies: " << dm.Konfigurace.Firmy.size() << '\n';
     return result == SettingsResult::Loaded ? kExitOk : kExitFailed;

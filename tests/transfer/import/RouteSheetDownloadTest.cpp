@@ -160,8 +160,9 @@ TEST_F(DownloadTest, IncompleteRouteSheetIsAnErrorAndKeepsThePreviousOne) {
         EXPECT_FALSE(stahni(settings(peer.connectInfo())));
     }
     const std::string error = "rozpiska nepřišla celá, přijato 100 z " + std::to_string(xml.size()) + " bajtů";
-    EXPECT_EQ(dialogs.boxes, (std::vector<RecordedBox>{
-                                 {BoxKind::Warning, "Načtení dat", "Chyba: " + error + " při Načítání rozpisky."}}));
+    EXPECT_EQ(dialogs.boxes,
+              (std::vector<RecordedBox>{
+                  {BoxKind::Warning, "Načtení dat", "Chyba: " + error + " při Při načítání rozpisky došlo k chybě."}}));
     EXPECT_EQ(log.lines,
               (std::vector<std::string>{"Nacitani rozpisky 77"s + RouteSheetDownload::kLogSuffix,
                                         "Chyba TNactiozpForm.Button1Click 1: " + error, "Zadna data se nenacetla."}));
@@ -181,7 +182,8 @@ TEST_F(DownloadTest, DamagedRouteSheetIsAnImportErrorAndKeepsThePreviousOne) {
     EXPECT_EQ(dialogs.boxes[0].title, "Načtení dat");
     EXPECT_EQ(dialogs.boxes[0].kind, BoxKind::Warning);
     EXPECT_TRUE(dialogs.boxes[0].text.starts_with("Chyba: Rozpiska není platný XML dokument: "));
-    EXPECT_TRUE(dialogs.boxes[0].text.ends_with(" při Zpracování rozpisky.")) << dialogs.boxes[0].text;
+    // The box quotes the error status, as the upload and the settings download do.
+    EXPECT_TRUE(dialogs.boxes[0].text.ends_with(" při Při načítání rozpisky došlo k chybě.")) << dialogs.boxes[0].text;
     ASSERT_EQ(log.lines.size(), 3u);
     EXPECT_TRUE(log.lines[1].starts_with("Chyba TNactiozpForm.Button1Click 2: Rozpiska není platný XML dokument"));
     EXPECT_EQ(log.lines[2], "Nacitani rozpisky doslo k chybe.");

@@ -1,6 +1,7 @@
 // rozpisky-tool upload and settings against the real rozpisky-server, on a program directory of real files.
 #include "ExpectedUpload.h"
 #include "RouteTables.h"
+#include "ScriptedPeer.h"
 #include "TestServer.h"
 
 #include "platform/ServiceTextHash.h"
@@ -11,6 +12,7 @@
 
 #include <cstdio>
 #include <sys/wait.h>
+#include <thread>
 
 namespace rozpisky {
 namespace {
@@ -111,6 +113,29 @@ TEST_F(TransferCommands, FailuresGiveExitCodeOne) {
     EXPECT_EQ(eventLog.find("spatne"), std::string::npos) << eventLog;
 
     EXPECT_EQ(runTool(dir, {"settings", "Pivovar"}).exitCode, 2);
+}
+
+TEST_F(TransferCommands, IncompleteSettingsFileFailsWithTheReason) {
+    // A server that announces 100 bytes, sends 30 and closes the connection.
+    using namespace std::string_literals;
+    test::ScriptedPeer peer([](Socket& s) {
+        test::ScriptedPeer::receive(s);
+        test::ScriptedPeer::send(s, "0\0"s);
+        test::ScriptedPeer::receive(s);
+        test::ScriptedPeer::send(s, "0\0"s);
+        test::ScriptedPeer::receive(s);
+        test::ScriptedPeer::send(s, "100\0"s);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        test::ScriptedPeer::send(s, std::string(30, 'x'));
+    });
+    dir.write("Predvolby.ini", "[Predvolba1]\nFirma=Pivovar\nIPAdresa=127.0.0.1\nPort=" + std::to_string(peer.port()) +
+                                   "\nUzivatel=ridic\nHeslo=heslo\nSouborNastaveni=PIVO\n");
+    const ToolRun run = runTool(dir, {"settings", "Pivovar", "R07"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("Nastavení nebylo načteno celé. Načteno: 30/100 bajtů."), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("Rozpisky.cfg")));
+    const std::string eventLog = test::TempDir::read(dir.file("Rozpisky.Log"));
+    EXPECT_NE(eventLog.find(" - Nastaveni nebylo nacteno cele."), std::string::npos) << eventLog;
 }
 
 } // namespace

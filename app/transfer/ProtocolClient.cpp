@@ -64,7 +64,11 @@ std::optional<ProtocolFailure> ProtocolClient::Pripojit(const TConnectInfo& info
 }
 
 bool ProtocolClient::Prihlasit(const TConnectInfo& info, bool kodovanyLogin) {
-    // A send that fails means the server is gone: its status never comes, so the login is refused.
+    return PrihlasitSOdpovedi(info, kodovanyLogin) == LoginAnswer::Accepted;
+}
+
+LoginAnswer ProtocolClient::PrihlasitSOdpovedi(const TConnectInfo& info, bool kodovanyLogin) {
+    // A send that fails means the server is gone: its status never comes.
     auto send = [this](std::string_view bytes) {
         try {
             PoslatText(bytes);
@@ -73,31 +77,52 @@ bool ProtocolClient::Prihlasit(const TConnectInfo& info, bool kodovanyLogin) {
             return false;
         }
     };
-    std::string s1, s2;
+    // The status bytes so far; an empty reply ends the login: a refusal when an earlier status refused,
+    // otherwise the server never answered.
+    std::string statuses;
+    auto unanswered = [&statuses] { return statuses.find_first_not_of('0') == std::string::npos
+                                               ? LoginAnswer::NoAnswer
+                                               : LoginAnswer::Refused; };
     if (kodovanyLogin) {
         if (!send(kLoginRequest))
-            return false;
+            return LoginAnswer::NoAnswer;
         std::string challenge = PrijmoutOdpoved();
-        s1 = challenge == kOdmitnutaVyzva ? "1" : "0";
+        if (challenge.empty())
+            return LoginAnswer::NoAnswer;
+        statuses = challenge == kOdmitnutaVyzva ? "1" : "0";
         if (!send(OdpovedNaVyzvu(challenge, info.Uzivatel, info.Heslo)))
-            return false;
-        s2 = firstByte(PrijmoutOdpoved());
+            return unanswered();
+        std::string reply = PrijmoutOdpoved();
+        if (reply.empty())
+            return unanswered();
+        statuses += firstByte(reply);
     } else {
         if (!send(info.Uzivatel))
-            return false;
-        s1 = firstByte(PrijmoutOdpoved());
+            return LoginAnswer::NoAnswer;
+        std::string reply = PrijmoutOdpoved();
+        if (reply.empty())
+            return LoginAnswer::NoAnswer;
+        statuses = firstByte(reply);
         if (!send(info.Heslo))
-            return false;
-        s2 = firstByte(PrijmoutOdpoved());
+            return unanswered();
+        reply = PrijmoutOdpoved();
+        if (reply.empty())
+            return unanswered();
+        statuses += firstByte(reply);
     }
-    return s1 + s2 == "00";
+    return statuses == "00" ? LoginAnswer::Accepted : LoginAnswer::Refused;
 }
 
 std::optional<ProtocolFailure> ProtocolClient::PripojitAPrihlasit(const TConnectInfo& info, bool kodovanyLogin,
                                                                   Transfer transfer, Dialogs& dialogs, LogSink& log) {
     std::optional<ProtocolFailure> failure = Pripojit(info);
-    if (!failure && !Prihlasit(info, kodovanyLogin))
-        failure = ProtocolFailure::Login;
+    if (!failure) {
+        LoginAnswer answer = PrihlasitSOdpovedi(info, kodovanyLogin);
+        if (answer == LoginAnswer::Refused)
+            failure = ProtocolFailure::Login;
+        else if (answer == LoginAnswer::NoAnswer)
+            failure = ProtocolFailure::NoAnswer;
+    }
     if (failure)
         reportFailure(transfer, *failure, dialogs, log);
     return failure;

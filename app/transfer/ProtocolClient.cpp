@@ -77,40 +77,45 @@ LoginAnswer ProtocolClient::PrihlasitSOdpovedi(const TConnectInfo& info, bool ko
             return false;
         }
     };
-    // The status bytes so far; an empty reply ends the login: a refusal when an earlier status refused,
-    // otherwise the server never answered.
-    std::string statuses;
-    auto unanswered = [&statuses] { return statuses.find_first_not_of('0') == std::string::npos
-                                               ? LoginAnswer::NoAnswer
-                                               : LoginAnswer::Refused; };
+    // The steps run as always; what the server answered decides how a failed login is reported: a
+    // status (or the challenge "1" NUL) that refused it makes it refused, and a login that stopped
+    // without any refusal, at a missing reply or a failed send, was never answered.
+    bool refused = false;
+    bool unanswered = false;
+    auto status = [&](const std::string& reply) {
+        if (reply.empty())
+            unanswered = true;
+        else if (reply[0] != '0')
+            refused = true;
+        return firstByte(reply);
+    };
+    auto verdict = [&](const std::string& statuses) {
+        if (statuses == "00")
+            return LoginAnswer::Accepted;
+        return refused ? LoginAnswer::Refused : LoginAnswer::NoAnswer;
+    };
+    std::string s1, s2;
     if (kodovanyLogin) {
         if (!send(kLoginRequest))
-            return LoginAnswer::NoAnswer;
+            return verdict("");
         std::string challenge = PrijmoutOdpoved();
         if (challenge.empty())
-            return LoginAnswer::NoAnswer;
-        statuses = challenge == kOdmitnutaVyzva ? "1" : "0";
+            unanswered = true;
+        else if (challenge == kOdmitnutaVyzva)
+            refused = true;
+        s1 = challenge == kOdmitnutaVyzva ? "1" : "0";
         if (!send(OdpovedNaVyzvu(challenge, info.Uzivatel, info.Heslo)))
-            return unanswered();
-        std::string reply = PrijmoutOdpoved();
-        if (reply.empty())
-            return unanswered();
-        statuses += firstByte(reply);
+            return verdict("");
+        s2 = status(PrijmoutOdpoved());
     } else {
         if (!send(info.Uzivatel))
-            return LoginAnswer::NoAnswer;
-        std::string reply = PrijmoutOdpoved();
-        if (reply.empty())
-            return LoginAnswer::NoAnswer;
-        statuses = firstByte(reply);
+            return verdict("");
+        s1 = status(PrijmoutOdpoved());
         if (!send(info.Heslo))
-            return unanswered();
-        reply = PrijmoutOdpoved();
-        if (reply.empty())
-            return unanswered();
-        statuses += firstByte(reply);
+            return verdict("");
+        s2 = status(PrijmoutOdpoved());
     }
-    return statuses == "00" ? LoginAnswer::Accepted : LoginAnswer::Refused;
+    return verdict(s1 + s2);
 }
 
 std::optional<ProtocolFailure> ProtocolClient::PripojitAPrihlasit(const TConnectInfo& info, bool kodovanyLogin,

@@ -17,7 +17,8 @@ public:
     std::filesystem::path outbox() const { return root_ / "outbox"; }
     std::filesystem::path inbox() const { return root_ / "inbox"; }
 
-    // True for a plain file name: not empty, at most 255 bytes, no "/", "\", NUL or control byte, no "..".
+    // True for a plain, visible file name: at most 255 bytes, at least one ASCII letter or digit, not
+    // starting with ".", no "/", "\", NUL or control byte, no "..".
     static bool validName(const std::string& name);
 
     // The regular file of the outbox a download asks for: the name as given, else the name in any letter

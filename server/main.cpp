@@ -6,22 +6,9 @@
 
 #include <csignal>
 #include <cstdio>
-#include <fcntl.h>
 #include <iostream>
 #include <unistd.h>
-
-namespace {
-
-int stopPipe[2] = {-1, -1};
-
-extern "C" void onStopSignal(int) {
-    int saved = errno;
-    char byte = 1;
-    [[maybe_unused]] auto n = ::write(stopPipe[1], &byte, 1);
-    errno = saved;
-}
-
-} // namespace
+#include <vector>
 
 int main(int argc, char** argv) {
     using namespace rozpisky::server;
@@ -38,15 +25,6 @@ int main(int argc, char** argv) {
     }
 
     std::signal(SIGPIPE, SIG_IGN);
-    if (::pipe2(stopPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
-        std::perror("rozpisky-server: pipe");
-        return 1;
-    }
-    struct sigaction action {};
-    action.sa_handler = onStopSignal;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
 
     try {
         HeadOfficeServer server(options);
@@ -57,10 +35,10 @@ int main(int argc, char** argv) {
             logLine("warning: " + users.string() + " can be read by other users; it holds passwords, chmod 600 it");
         std::printf("listening on %s:%u\n", options.listenAddress.c_str(), static_cast<unsigned>(server.port()));
         std::fflush(stdout);
-        bool clean = server.run(stopPipe[0]);
+        bool clean = server.run();
         logLine(clean ? "stopped" : "stopped with connections still open");
         if (!clean)
-            ::_exit(0); // threads still serving must not see the process's objects destroyed
+            ::_exit(0); // file work still running must not see the process's objects destroyed
         return 0;
     } catch (const std::exception& e) {
         logLine(std::string("rozpisky-server: ") + e.what());

@@ -64,7 +64,11 @@ std::optional<ProtocolFailure> ProtocolClient::Pripojit(const TConnectInfo& info
 }
 
 bool ProtocolClient::Prihlasit(const TConnectInfo& info, bool kodovanyLogin) {
-    // A send that fails means the server is gone: its status never comes, so the login is refused.
+    return PrihlasitSOdpovedi(info, kodovanyLogin) == LoginAnswer::Accepted;
+}
+
+LoginAnswer ProtocolClient::PrihlasitSOdpovedi(const TConnectInfo& info, bool kodovanyLogin) {
+    // A send that fails means the server is gone: its status never comes.
     auto send = [this](std::string_view bytes) {
         try {
             PoslatText(bytes);
@@ -73,31 +77,57 @@ bool ProtocolClient::Prihlasit(const TConnectInfo& info, bool kodovanyLogin) {
             return false;
         }
     };
+    // The steps run as always; what the server answered decides how a failed login is reported: a
+    // status (or the challenge "1" NUL) that refused it makes it refused, and a login that stopped
+    // without any refusal, at a missing reply or a failed send, was never answered.
+    bool refused = false;
+    bool unanswered = false;
+    auto status = [&](const std::string& reply) {
+        if (reply.empty())
+            unanswered = true;
+        else if (reply[0] != '0')
+            refused = true;
+        return firstByte(reply);
+    };
+    auto verdict = [&](const std::string& statuses) {
+        if (statuses == "00")
+            return LoginAnswer::Accepted;
+        return refused ? LoginAnswer::Refused : LoginAnswer::NoAnswer;
+    };
     std::string s1, s2;
     if (kodovanyLogin) {
         if (!send(kLoginRequest))
-            return false;
+            return verdict("");
         std::string challenge = PrijmoutOdpoved();
+        if (challenge.empty())
+            unanswered = true;
+        else if (challenge == kOdmitnutaVyzva)
+            refused = true;
         s1 = challenge == kOdmitnutaVyzva ? "1" : "0";
         if (!send(OdpovedNaVyzvu(challenge, info.Uzivatel, info.Heslo)))
-            return false;
-        s2 = firstByte(PrijmoutOdpoved());
+            return verdict("");
+        s2 = status(PrijmoutOdpoved());
     } else {
         if (!send(info.Uzivatel))
-            return false;
-        s1 = firstByte(PrijmoutOdpoved());
+            return verdict("");
+        s1 = status(PrijmoutOdpoved());
         if (!send(info.Heslo))
-            return false;
-        s2 = firstByte(PrijmoutOdpoved());
+            return verdict("");
+        s2 = status(PrijmoutOdpoved());
     }
-    return s1 + s2 == "00";
+    return verdict(s1 + s2);
 }
 
 std::optional<ProtocolFailure> ProtocolClient::PripojitAPrihlasit(const TConnectInfo& info, bool kodovanyLogin,
                                                                   Transfer transfer, Dialogs& dialogs, LogSink& log) {
     std::optional<ProtocolFailure> failure = Pripojit(info);
-    if (!failure && !Prihlasit(info, kodovanyLogin))
-        failure = ProtocolFailure::Login;
+    if (!failure) {
+        LoginAnswer answer = PrihlasitSOdpovedi(info, kodovanyLogin);
+        if (answer == LoginAnswer::Refused)
+            failure = ProtocolFailure::Login;
+        else if (answer == LoginAnswer::NoAnswer)
+            failure = ProtocolFailure::NoAnswer;
+    }
     if (failure)
         reportFailure(transfer, *failure, dialogs, log);
     return failure;

@@ -29,6 +29,13 @@ struct ReceivedFile {
     bool complete = false;
 };
 
+// How the server answered a login.
+enum class LoginAnswer {
+    Accepted, // every status began with "0"
+    Refused,  // a status (or the challenge "1" NUL) refused it
+    NoAnswer, // the server closed the connection or kept silent before a status refused or accepted it
+};
+
 // The server's answer to an upload.
 enum class UploadResult {
     Taken,         // "0" NUL after the content: the server took the file over
@@ -64,8 +71,12 @@ public:
     // Runs the challenge login (kodovanyLogin) or the plain login; true when the server accepted it. A
     // send that fails leaves its status missing, so the login counts as refused.
     bool Prihlasit(const TConnectInfo& info, bool kodovanyLogin);
+    // The same login, telling a refusal from a server that never answered: a missing status (or a send
+    // that failed) before any refusal is NoAnswer.
+    LoginAnswer PrihlasitSOdpovedi(const TConnectInfo& info, bool kodovanyLogin);
     // Pripojit and Prihlasit. A failure is reported as the transfer reports it (box and log line) and
-    // returned; nothing when connected and logged in. A failed host-name look-up throws.
+    // returned: Login for a refusal, NoAnswer when the server never answered the login. Nothing when
+    // connected and logged in. A failed host-name look-up throws.
     std::optional<ProtocolFailure> PripojitAPrihlasit(const TConnectInfo& info, bool kodovanyLogin, Transfer transfer,
                                                       Dialogs& dialogs, LogSink& log);
 

@@ -25,6 +25,11 @@ FailureReport failureReport(Transfer transfer, ProtocolFailure failure) {
         r.boxText = "Chybné jméno, nebo heslo.";
         r.logLine = "Chybne jmeno nebo heslo.";
         break;
+    case ProtocolFailure::NoAnswer:
+        r.caption = upload ? "Odesílání dat" : download ? "Načítání dat" : "Načítání nastavení";
+        r.boxText = "Server neodpověděl na přihlášení (je přetížený nebo nedostupný). Zkuste to znovu později.";
+        r.logLine = "Server neodpovedel na prihlaseni (je pretizeny nebo nedostupny).";
+        break;
     }
     return r;
 }

@@ -1,5 +1,6 @@
 // rozpisky-server as a process: its command line, the bytes it answers, its refusals, many clients at
 // once, garbage, idle clients and a clean stop.
+#include "RawClient.h"
 #include "TestServer.h"
 #include "platform/Socket.h"
 #include "transfer/LoginDigest.h"
@@ -24,40 +25,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr TransferLimits kQuick{5s, 5s};
 
-// A client speaking raw bytes to the server.
-class RawClient {
-public:
-    explicit RawClient(std::uint16_t port) : socket_(Socket::openStream()) { socket_.connect("127.0.0.1", port, 5s); }
-    void send(std::string_view bytes) { socket_.sendAll(bytes, 5s); }
-    // One receive; empty when the server closed or kept silent for 5 seconds.
-    std::string receive() {
-        char buffer[4096];
-        auto r = socket_.receive(buffer, sizeof buffer, 5s);
-        return r.status == Socket::ReceiveStatus::Data ? std::string(buffer, r.count) : std::string();
-    }
-    // True when the server closes the connection within the time.
-    bool closedWithin(std::chrono::milliseconds limit) {
-        char buffer[4096];
-        auto deadline = Clock::now() + limit;
-        while (Clock::now() < deadline) {
-            auto r = socket_.receive(buffer, sizeof buffer, 100ms);
-            if (r.status == Socket::ReceiveStatus::Closed || r.status == Socket::ReceiveStatus::Error)
-                return true;
-        }
-        return false;
-    }
-    // The challenge login; true when accepted.
-    bool login(const std::string& user, const std::string& password) {
-        send("$$$LOGIN$$$");
-        std::string challenge = receive();
-        send(OdpovedNaVyzvu(challenge, user, password));
-        return receive() == "0\0"s;
-    }
-    Socket& socket() { return socket_; }
-
-private:
-    Socket socket_;
-};
+using test::RawClient;
 
 // Waits (at most 5 seconds) until the server has no more descriptors open than before.
 int settledDescriptors(test::TestServer& server, int baseline) {

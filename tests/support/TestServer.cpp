@@ -31,6 +31,7 @@ TestServer::TestServer(const std::string& program, Options options) {
         args.insert(args.end(), {"--idle-timeout", std::to_string(options.idleTimeoutSeconds)});
     if (options.maxUpload > 0)
         args.insert(args.end(), {"--max-upload", std::to_string(options.maxUpload)});
+    args.insert(args.end(), options.arguments.begin(), options.arguments.end());
     std::vector<char*> argv;
     for (auto& a : args)
         argv.push_back(a.data());

@@ -22,6 +22,7 @@ struct TestServerOptions {
     unsigned usersMode = 0600;   // file mode of DIR/users
     int idleTimeoutSeconds = 0;  // 0: the server's default
     std::uint64_t maxUpload = 0; // 0: the server's default
+    std::vector<std::string> arguments; // further command-line arguments, as given
 };
 
 class TestServer {

@@ -173,19 +173,74 @@ TEST(ProtocolClient, PlainLoginSendsNameThenPasswordAndNeedsTwoZeros) {
     }
 }
 
-TEST(ProtocolClient, ServerClosingAfterUserNameRefusesLogin) {
-    ScriptedPeer peer([](Socket& s) {
-        EXPECT_EQ(ScriptedPeer::receive(s), "ridic");
-        s.close();
-    });
-    ProtocolClient client(kQuick);
-    test::ScriptedDialogs dialogs;
-    test::RecordingLog log;
-    EXPECT_EQ(client.PripojitAPrihlasit(peer.connectInfo(), false, Transfer::OdeslaniDat, dialogs, log),
-              ProtocolFailure::Login);
-    EXPECT_EQ(log.lines, std::vector<std::string>{"Chybne jmeno nebo heslo."});
-    ASSERT_EQ(dialogs.boxes.size(), 1u);
-    EXPECT_EQ(dialogs.boxes[0].title, "Odesílání dat");
+TEST(ProtocolClient, ServerClosingBeforeAnsweringTheLoginIsNoAnswerNotAWrongPassword) {
+    struct Case {
+        const char* what;
+        bool challenge;
+        ScriptedPeer::Script script;
+        ProtocolFailure failure;
+    };
+    const Case cases[] = {
+        {"closed after the user name", false,
+         [](Socket& s) {
+             EXPECT_EQ(ScriptedPeer::receive(s), "ridic");
+             s.close();
+         },
+         ProtocolFailure::NoAnswer},
+        {"closed at once", true, [](Socket& s) { s.close(); }, ProtocolFailure::NoAnswer},
+        {"closed after the digest", true,
+         [](Socket& s) {
+             EXPECT_EQ(ScriptedPeer::receive(s), "$$$LOGIN$$$");
+             ScriptedPeer::send(s, "ABCDEFGHI\0"s);
+             EXPECT_EQ(ScriptedPeer::receiveExactly(s, 16).size(), 16u);
+             s.close();
+         },
+         ProtocolFailure::NoAnswer},
+        {"closed after the password", false,
+         [](Socket& s) {
+             EXPECT_EQ(ScriptedPeer::receive(s), "ridic");
+             ScriptedPeer::send(s, "0\0"s);
+             EXPECT_EQ(ScriptedPeer::receive(s), "Tajne");
+             s.close();
+         },
+         ProtocolFailure::NoAnswer},
+        // A refusal that came before the close is a refusal.
+        {"refusing challenge, then closed", true,
+         [](Socket& s) {
+             EXPECT_EQ(ScriptedPeer::receive(s), "$$$LOGIN$$$");
+             ScriptedPeer::send(s, "1\0"s);
+             EXPECT_EQ(ScriptedPeer::receiveExactly(s, 16).size(), 16u);
+             s.close();
+         },
+         ProtocolFailure::Login},
+        {"name refused, then closed", false,
+         [](Socket& s) {
+             EXPECT_EQ(ScriptedPeer::receive(s), "ridic");
+             ScriptedPeer::send(s, "1\0"s);
+             EXPECT_EQ(ScriptedPeer::receive(s), "Tajne");
+             s.close();
+         },
+         ProtocolFailure::Login},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedPeer peer(c.script);
+        ProtocolClient client(kQuick);
+        test::ScriptedDialogs dialogs;
+        test::RecordingLog log;
+        EXPECT_EQ(client.PripojitAPrihlasit(peer.connectInfo(), c.challenge, Transfer::OdeslaniDat, dialogs, log),
+                  c.failure);
+        ASSERT_EQ(dialogs.boxes.size(), 1u);
+        EXPECT_EQ(dialogs.boxes[0].title, "Odesílání dat");
+        if (c.failure == ProtocolFailure::NoAnswer) {
+            EXPECT_EQ(dialogs.boxes[0].text,
+                      "Server neodpověděl na přihlášení (je přetížený nebo nedostupný). Zkuste to znovu později.");
+            EXPECT_EQ(log.lines,
+                      std::vector<std::string>{"Server neodpovedel na prihlaseni (je pretizeny nebo nedostupny)."});
+        } else {
+            EXPECT_EQ(log.lines, std::vector<std::string>{"Chybne jmeno nebo heslo."});
+        }
+    }
 }
 
 TEST(ProtocolClient, SizeReplies) {

@@ -25,6 +25,10 @@ TEST(TransferFailure, EachTransferReportsInItsWordsAndOrder) {
     };
     using T = Transfer;
     using F = ProtocolFailure;
+    // A server that closed or kept silent before it answered the login is not a wrong password.
+    const std::string noAnswerBox =
+        "Server neodpověděl na přihlášení (je přetížený nebo nedostupný). Zkuste to znovu později.";
+    const std::string noAnswerLog = "Server neodpovedel na prihlaseni (je pretizeny nebo nedostupny).";
     const Case cases[] = {
         {T::NacteniRozpisky,
          F::Socket,
@@ -53,6 +57,13 @@ TEST(TransferFailure, EachTransferReportsInItsWordsAndOrder) {
         {T::NacteniNastaveni,
          F::Login,
          {"log Chybne jmeno nebo heslo.", "error box Načítání nastavení | Chybné jméno, nebo heslo."}},
+        {T::NacteniRozpisky,
+         F::NoAnswer,
+         {"error box Načítání dat | " + noAnswerBox, "log " + noAnswerLog}},
+        {T::OdeslaniDat, F::NoAnswer, {"log " + noAnswerLog, "error box Odesílání dat | " + noAnswerBox}},
+        {T::NacteniNastaveni,
+         F::NoAnswer,
+         {"log " + noAnswerLog, "error box Načítání nastavení | " + noAnswerBox}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.transfer) * 10 + static_cast<int>(c.failure));

@@ -38,7 +38,7 @@ public:
 // Every byte of a printed line goes through Put, which keeps the field scanner state across lines and
 // bytes. Substituted values go straight to the stream: they are not scanned again and their line feeds do
 // not count. Growth of the stream beyond `limitBytes` throws ESestava, so no template can make the report
-// run without end (a .GO far away, headers longer than a page that break at every byte).
+// run without end (a .GO far away; headers that fill a page are refused by the report before they print).
 class TemplateOutput {
 public:
     static constexpr int kPageLength = 64; // MAX_LINE

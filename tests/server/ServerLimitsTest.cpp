@@ -238,9 +238,8 @@ TEST(ServerNames, UploadAndRequestNamesNeedALetterOrDigitAndNoLeadingDot) {
         bool taken;
     };
     const Case cases[] = {
-        {".", false},    {".skryty", false}, {"._", false},  {"-", false},
-        {"_", false},    {" ", false},       {"a", true},    {"7", true},
-        {"x-1", true},   {"Rozp9.XPR", true},
+        {".", false}, {".skryty", false}, {"._", false}, {"-", false},  {"_", false},
+        {" ", false}, {"a", true},        {"7", true},   {"x-1", true}, {"Rozp9.XPR", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

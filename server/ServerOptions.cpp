@@ -91,7 +91,7 @@ std::string usageText() {
            "                             (default 20)\n"
            "  --transfer-time SECONDS    a download or upload of S bytes must end within SECONDS + S / RATE\n"
            "  --min-rate BYTES           seconds of its start (RATE, bytes per second; defaults 60 and 1000)\n"
-           "  --max-per-address N        connections one peer address may hold open (default 64); more are\n"
+           "  --max-per-address N        connections one peer address may hold open (default 256); more are\n"
            "                             closed at once\n"
            "  --max-connections N        connections open in all (default 4000); when full, the oldest\n"
            "                             connection that has not logged in is closed for the new one\n"

@@ -24,7 +24,7 @@ struct ServerOptions {
     int loginTimeoutSeconds = 20;            // --login-timeout: connect to answered login, seconds
     int transferTimeSeconds = 60;            // --transfer-time: part of a transfer's deadline every size gets
     std::uint64_t minRate = 1000;            // --min-rate: bytes per second a transfer must at least reach
-    int maxPerAddress = 64;                  // --max-per-address: connections open from one peer address
+    int maxPerAddress = 256;                 // --max-per-address: connections open from one peer address
     int maxConnections = 4000;               // --max-connections: connections open in all
     int statusIntervalSeconds = 60;          // --status-interval: seconds between status lines in the log
     bool help = false;                       // --help was given

@@ -44,7 +44,7 @@ bool logShows(test::TestServer& server, const std::string& text) {
 
 TEST(ServerLimits, SixHundredIdleConnectionsDoNotLockADriverOut) {
     // With the defaults: 600 connections that never log in, 60 from each of ten addresses (under the
-    // 64 allowed per address), are all held, and a driver is still served.
+    // 256 allowed per address), are all held, and a driver is still served.
     test::TestServer server;
     server.offer("Rozpiska6.xml", "<rozpiska/>");
     std::vector<std::unique_ptr<RawClient>> idle;

@@ -179,6 +179,10 @@ asio::awaitable<bool> ClientSession::login() {
 }
 
 asio::awaitable<void> ClientSession::serveRequest() {
+    // The request (an upload header may come in pieces) must be complete within the transfer time of the
+    // login; the transfer then gets its own deadline.
+    transferDeadline_ = Clock::now() + settings_.transferTime;
+    deadlinesChanged();
     std::string request = co_await receiveMessage(kMessageLimit);
     if (request.empty()) {
         log("no request" + closedBecause());

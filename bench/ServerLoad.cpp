@@ -31,14 +31,14 @@ using namespace std::chrono_literals;
 
 struct Settings {
     std::string server = ROZPISKY_BIN_DIR "/rozpisky-server";
-    int drivers = 1000;        // each downloads a route sheet and uploads a result, one connection each
-    int concurrency = 50;      // drivers under way at once
-    int idle = 2000;           // connections that connect and send nothing
-    int idleAddresses = 40;    // spread over this many source addresses 127.1.x.y
-    int trickleOne = 200;      // trickling clients from the one address 127.0.0.2
-    int trickleMany = 200;     // trickling clients, each from its own address 127.3.x.y
-    int sheets = 50;           // distinct route sheets in the outbox
-    int timeLimit = 600;       // seconds: the whole run ends by then
+    int drivers = 1000;     // each downloads a route sheet and uploads a result, one connection each
+    int concurrency = 50;   // drivers under way at once
+    int idle = 2000;        // connections that connect and send nothing
+    int idleAddresses = 40; // spread over this many source addresses 127.1.x.y
+    int trickleOne = 200;   // trickling clients from the one address 127.0.0.2
+    int trickleMany = 200;  // trickling clients, each from its own address 127.3.x.y
+    int sheets = 50;        // distinct route sheets in the outbox
+    int timeLimit = 600;    // seconds: the whole run ends by then
     std::vector<std::string> serverArgs;
 };
 
@@ -54,7 +54,9 @@ std::string addressOf(int a, int b, int c) {
 }
 
 // The i-th address of a block 127.block.x.y (y from 1 to 250).
-std::string blockAddress(int block, int i) { return addressOf(block, i / 250, i % 250 + 1); }
+std::string blockAddress(int block, int i) {
+    return addressOf(block, i / 250, i % 250 + 1);
+}
 
 class Load {
 public:
@@ -69,8 +71,10 @@ public:
     asio::awaitable<void> driverWorker(int first, int step) {
         for (int i = first; i < s_.drivers && !stop && Clock::now() < end_; i += step) {
             const std::string source = blockAddress(2, i);
-            co_await transfer(source, [&](tcp::socket& sock) { return download(sock, i); }, "download");
-            co_await transfer(source, [&](tcp::socket& sock) { return upload(sock, i); }, "upload");
+            co_await transfer(
+                source, [&](tcp::socket& sock) { return download(sock, i); }, "download");
+            co_await transfer(
+                source, [&](tcp::socket& sock) { return upload(sock, i); }, "upload");
         }
     }
 
@@ -217,7 +221,8 @@ private:
             }
         });
         std::error_code ec;
-        std::size_t n = co_await sock.async_read_some(asio::buffer(buffer), asio::redirect_error(asio::use_awaitable, ec));
+        std::size_t n =
+            co_await sock.async_read_some(asio::buffer(buffer), asio::redirect_error(asio::use_awaitable, ec));
         limit.cancel();
         buffer.resize(ec ? 0 : n);
         co_return buffer;
@@ -345,11 +350,13 @@ int main(int argc, char** argv) {
         spec.customers = 30;
         spec.seed = static_cast<std::uint64_t>(k + 1);
         sheets.push_back(rozpisky::sample::generateRouteSheet(spec));
-        std::ofstream(dir / "outbox" / ("Rozpiska" + std::to_string(k + 1) + ".xml"), std::ios::binary) << sheets.back();
+        std::ofstream(dir / "outbox" / ("Rozpiska" + std::to_string(k + 1) + ".xml"), std::ios::binary)
+            << sheets.back();
     }
     std::vector<std::string> uploads;
     for (int i = 0; i < s.drivers; ++i) {
-        std::string content = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Vysledky Ridic=\"" + std::to_string(i) + "\">\r\n";
+        std::string content =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Vysledky Ridic=\"" + std::to_string(i) + "\">\r\n";
         for (int d = 0; d < 40; ++d)
             content += "<Doklad Cislo=\"" + std::to_string(i * 100 + d) + "\" Zaplaceno=\"" +
                        std::to_string((i * 37 + d * 11) % 5000) + ".00\" Obaly=\"" + std::to_string(d % 7) + "\"/>\r\n";

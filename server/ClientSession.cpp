@@ -63,10 +63,9 @@ struct OutboxRead {
 
 } // namespace
 
-ClientSession::ClientSession(asio::ip::tcp::socket socket, std::string peer, std::uint64_t id,
-                             HeadOfficeServer& server)
-    : socket_(std::move(socket)), watchdog_(socket_.get_executor()), peer_(std::move(peer)), id_(id),
-      server_(server), settings_(server.settings()) {
+ClientSession::ClientSession(asio::ip::tcp::socket socket, std::string peer, std::uint64_t id, HeadOfficeServer& server)
+    : socket_(std::move(socket)), watchdog_(socket_.get_executor()), peer_(std::move(peer)), id_(id), server_(server),
+      settings_(server.settings()) {
     loginDeadline_ = Clock::now() + settings_.loginTimeout;
 }
 
@@ -180,6 +179,10 @@ asio::awaitable<bool> ClientSession::login() {
 }
 
 asio::awaitable<void> ClientSession::serveRequest() {
+    // The request (an upload header may come in pieces) must be complete within the transfer time of the
+    // login; the transfer then gets its own deadline.
+    transferDeadline_ = Clock::now() + settings_.transferTime;
+    deadlinesChanged();
     std::string request = co_await receiveMessage(kMessageLimit);
     if (request.empty()) {
         log("no request" + closedBecause());
@@ -336,9 +339,8 @@ asio::awaitable<void> ClientSession::upload(const std::string& header, std::stri
         std::rethrow_exception(error);
 }
 
-asio::awaitable<void> ClientSession::receiveUpload(std::shared_ptr<InboxFile> file, std::string shown,
-                                                   std::string name, std::uint64_t size, std::uint64_t checksum,
-                                                   std::string content) {
+asio::awaitable<void> ClientSession::receiveUpload(std::shared_ptr<InboxFile> file, std::string shown, std::string name,
+                                                   std::uint64_t size, std::uint64_t checksum, std::string content) {
     // Bytes beyond the announced size are dropped.
     content.resize(static_cast<std::size_t>(std::min<std::uint64_t>(content.size(), size)));
     std::uint64_t taken = content.size();
@@ -382,7 +384,8 @@ asio::awaitable<std::size_t> ClientSession::receiveInto(std::string& buffer) {
     std::error_code ec;
     idleDeadline_ = Clock::now() + settings_.idleTimeout;
     deadlinesChanged();
-    std::size_t n = co_await socket_.async_read_some(asio::buffer(buffer), asio::redirect_error(asio::use_awaitable, ec));
+    std::size_t n =
+        co_await socket_.async_read_some(asio::buffer(buffer), asio::redirect_error(asio::use_awaitable, ec));
     idleDeadline_ = Clock::time_point::max();
     if (ec || !closeReason_.empty())
         co_return 0;

@@ -20,10 +20,10 @@ class InboxFile;
 struct SessionSettings {
     const DataDirectory* data = nullptr;
     std::uint64_t maxUpload = 64ull << 20;
-    std::chrono::seconds idleTimeout{60};   // longest wait for one read or write
-    std::chrono::seconds loginTimeout{20};  // from the connect to the answered login
-    std::chrono::seconds transferTime{60};  // a transfer of S bytes ends within transferTime + S / minRate
-    std::uint64_t minRate = 1000;           // bytes per second
+    std::chrono::seconds idleTimeout{60};  // longest wait for one read or write
+    std::chrono::seconds loginTimeout{20}; // from the connect to the answered login
+    std::chrono::seconds transferTime{60}; // a transfer of S bytes ends within transferTime + S / minRate
+    std::uint64_t minRate = 1000;          // bytes per second
 };
 
 class ClientSession : public std::enable_shared_from_this<ClientSession> {

@@ -33,9 +33,8 @@ DataDirectory::DataDirectory(fs::path root) : root_(std::move(root)) {
 bool DataDirectory::validName(const std::string& name) {
     if (name.empty() || name.size() > 255 || name.front() == '.' || name.find("..") != std::string::npos)
         return false;
-    if (std::none_of(name.begin(), name.end(), [](char c) {
-            return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-        }))
+    if (std::none_of(name.begin(), name.end(),
+                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }))
         return false;
     return std::none_of(name.begin(), name.end(), [](char c) {
         return c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F;

@@ -60,8 +60,7 @@ std::string addressText(const asio::ip::address& address) {
 } // namespace
 
 HeadOfficeServer::HeadOfficeServer(const ServerOptions& options)
-    : options_(fitted(options)), data_(options.dataDir),
-      table_(options_.maxPerAddress, options_.maxConnections) {
+    : options_(fitted(options)), data_(options.dataDir), table_(options_.maxPerAddress, options_.maxConnections) {
     settings_.data = &data_;
     settings_.maxUpload = options_.maxUpload;
     settings_.idleTimeout = std::chrono::seconds(options_.idleTimeoutSeconds);
@@ -133,8 +132,7 @@ void HeadOfficeServer::take(asio::ip::tcp::socket socket) {
     }
     if (admission.verdict == ConnectionTable::Verdict::Full) {
         ++status_.refusedFull;
-        logRefusal(peer + " refused: " + std::to_string(options_.maxConnections) +
-                   " connections open, all logged in");
+        logRefusal(peer + " refused: " + std::to_string(options_.maxConnections) + " connections open, all logged in");
         return;
     }
     if (admission.evict) {

@@ -22,9 +22,9 @@ struct ServerOptions {
     std::uint64_t maxUpload = 64ull << 20;   // --max-upload: largest accepted upload, bytes
     int idleTimeoutSeconds = 60;             // --idle-timeout: longest wait for a client, seconds
     int loginTimeoutSeconds = 20;            // --login-timeout: connect to answered login, seconds
-    int transferTimeSeconds = 60;            // --transfer-time: part of a transfer's deadline every size gets
+    int transferTimeSeconds = 60;            // --transfer-time: login to request; part of every transfer's deadline
     std::uint64_t minRate = 1000;            // --min-rate: bytes per second a transfer must at least reach
-    int maxPerAddress = 64;                  // --max-per-address: connections open from one peer address
+    int maxPerAddress = 256;                 // --max-per-address: connections open from one peer address
     int maxConnections = 4000;               // --max-connections: connections open in all
     int statusIntervalSeconds = 60;          // --status-interval: seconds between status lines in the log
     bool help = false;                       // --help was given

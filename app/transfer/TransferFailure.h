@@ -21,8 +21,9 @@ enum class ProtocolFailure {
     Socket,  // no socket could be created
     Connect, // the server could not be reached
     Login,   // the server refused the login
-    NoAnswer, // the server closed the connection or kept silent before it answered the login (overloaded,
-              // limiting connections, or not a head-office server)
+    // The server closed the connection or kept silent before it answered the login (overloaded, limiting
+    // connections, or not a head-office server).
+    NoAnswer,
 };
 
 // What one transfer shows and logs for one failure. The box always has the error icon and an OK button.

@@ -44,7 +44,7 @@ bool logShows(test::TestServer& server, const std::string& text) {
 
 TEST(ServerLimits, SixHundredIdleConnectionsDoNotLockADriverOut) {
     // With the defaults: 600 connections that never log in, 60 from each of ten addresses (under the
-    // 64 allowed per address), are all held, and a driver is still served.
+    // 256 allowed per address), are all held, and a driver is still served.
     test::TestServer server;
     server.offer("Rozpiska6.xml", "<rozpiska/>");
     std::vector<std::unique_ptr<RawClient>> idle;
@@ -207,6 +207,28 @@ TEST(ServerLimits, TransferMustEndWithinItsDeadline) {
     EXPECT_EQ(server.inboxNames(), std::vector<std::string>{"Rozp8.XPR"});
 }
 
+TEST(ServerLimits, RequestAfterTheLoginMustArriveWithinTheTransferTime) {
+    // Logged in, then the rest of an upload header one byte every 300 ms (5.1 s for the 17 bytes): the
+    // request counts against the transfer time (1 s) from the login, so the header cannot be stretched
+    // by a byte now and then.
+    test::TestServer server(withArguments({"--transfer-time", "1", "--idle-timeout", "60"}));
+    RawClient client(server.port());
+    ASSERT_TRUE(client.login("ridic", "heslo"));
+    client.send("SENDFILE: ");
+    const std::string header = "\t3\tRozp1.XPR\t198";
+    bool closed = false;
+    for (std::size_t i = 0; i < header.size() && !closed; ++i) {
+        try {
+            client.send(header.substr(i, 1));
+        } catch (const SocketError&) {
+            break;
+        }
+        closed = client.closedWithin(300ms);
+    }
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(logShows(server, "(transfer time-out)")) << server.log();
+}
+
 TEST(ServerLimits, DownloadToAClientThatStopsReadingEndsAtItsDeadline) {
     // Deadline of a download of 32 MiB at 10^7 bytes per second: 1 s + 3 s. Loopback buffers hold far less
     // than 32 MiB, so the server must still be sending when the deadline comes.
@@ -238,9 +260,8 @@ TEST(ServerNames, UploadAndRequestNamesNeedALetterOrDigitAndNoLeadingDot) {
         bool taken;
     };
     const Case cases[] = {
-        {".", false},    {".skryty", false}, {"._", false},  {"-", false},
-        {"_", false},    {" ", false},       {"a", true},    {"7", true},
-        {"x-1", true},   {"Rozp9.XPR", true},
+        {".", false}, {".skryty", false}, {"._", false}, {"-", false},  {"_", false},
+        {" ", false}, {"a", true},        {"7", true},   {"x-1", true}, {"Rozp9.XPR", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

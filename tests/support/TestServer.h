@@ -22,7 +22,8 @@ struct TestServerOptions {
     unsigned usersMode = 0600;   // file mode of DIR/users
     int idleTimeoutSeconds = 0;  // 0: the server's default
     std::uint64_t maxUpload = 0; // 0: the server's default
-    std::vector<std::string> arguments; // further command-line arguments, as given
+    // Further command-line arguments, as given.
+    std::vector<std::string> arguments = {};
 };
 
 class TestServer {

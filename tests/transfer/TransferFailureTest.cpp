@@ -57,13 +57,9 @@ TEST(TransferFailure, EachTransferReportsInItsWordsAndOrder) {
         {T::NacteniNastaveni,
          F::Login,
          {"log Chybne jmeno nebo heslo.", "error box Načítání nastavení | Chybné jméno, nebo heslo."}},
-        {T::NacteniRozpisky,
-         F::NoAnswer,
-         {"error box Načítání dat | " + noAnswerBox, "log " + noAnswerLog}},
+        {T::NacteniRozpisky, F::NoAnswer, {"error box Načítání dat | " + noAnswerBox, "log " + noAnswerLog}},
         {T::OdeslaniDat, F::NoAnswer, {"log " + noAnswerLog, "error box Odesílání dat | " + noAnswerBox}},
-        {T::NacteniNastaveni,
-         F::NoAnswer,
-         {"log " + noAnswerLog, "error box Načítání nastavení | " + noAnswerBox}},
+        {T::NacteniNastaveni, F::NoAnswer, {"log " + noAnswerLog, "error box Načítání nastavení | " + noAnswerBox}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.transfer) * 10 + static_cast<int>(c.failure));

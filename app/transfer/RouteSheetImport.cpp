@@ -3,9 +3,10 @@
 
 #include "platform/DateTimeNumber.h"
 #include "platform/NumberText.h"
-#include "transfer/TabulkyStore.h"
+#include "store/TableSetSwap.h"
 #include "transfer/RouteSheetArchive.h"
 #include "transfer/RouteSheetField.h"
+#include "transfer/TabulkyStore.h"
 
 #include <array>
 #include <cmath>
@@ -50,27 +51,6 @@ double krat(double value, int sign) {
     return r == 0 ? 0.0 : r;
 }
 
-// A temporary directory removed with its content when the object goes.
-class ScratchDir {
-public:
-    ScratchDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "rozpisky-import-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            throw std::runtime_error("Nelze vytvořit dočasný adresář pro kontrolu rozpisky.");
-        path_ = pattern;
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
 // While alive, the tables write through without a durable flush after every post (the data module's
 // after-post flushes included); at the end each open table is flushed once (when durable) and its hooks
 // come back.
@@ -112,54 +92,102 @@ RouteSheetImport::RouteSheetImport(RouteSheetStore& store, RouteSheetView& view,
     : store_(store), view_(view), dialogs_(dialogs), log_(log), options_(std::move(options)) {}
 
 void RouteSheetImport::ZpracujRozpisku(std::string_view content) {
+    ZpracujRozpisku(std::string(content));
+}
+
+void RouteSheetImport::ZpracujRozpisku(std::string&& content) {
     view_.setProgressMax(6);
     view_.showProgress(true);
     view_.setProgressPosition(1);
 
-    // The parser turns CR LF and lone CR into LF, as reading the content line by line would.
+    // Parsed in place: the document's names and values point into the content, which lives until the
+    // document is released. The parser turns CR LF and lone CR into LF, as reading line by line would.
+    std::string text = std::move(content);
     pugi::xml_document doc;
-    const pugi::xml_parse_result parsed = doc.load_buffer(content.data(), content.size(), pugi::parse_default);
+    // As a fragment, text outside the root element becomes a node, so that the check below sees it.
+    const pugi::xml_parse_result parsed =
+        doc.load_buffer_inplace(text.data(), text.size(), pugi::parse_default | pugi::parse_fragment);
     if (!parsed)
         throw std::runtime_error(std::string("Rozpiska není platný XML dokument: ") + parsed.description() + " (bajt " +
                                  std::to_string(parsed.offset) + ")");
-    const pugi::xml_node root = doc.document_element();
-
-    if (options_.trialRun) {
-        ScratchDir scratch;
-        NullLog quietLog;
-        SilentDialogs quietDialogs;
-        NullRouteSheetView quietView;
-        TabulkyStore trialStore(scratch.path(), quietDialogs, quietLog);
-        trialStore.VytvoritDbfSoubory(true);
-        trialStore.setVkladaniObalu(true);
-        RouteSheetImportOptions trialOptions = options_;
-        trialOptions.archive = false;
-        trialOptions.trialRun = false;
-        BulkWrite bulk(trialStore, false); // scratch files need no durability
-        RouteSheetImport(trialStore, quietView, quietDialogs, quietLog, trialOptions).nactiObsah(root);
+    // One root element and no text beside it: anything after the root means the content is not one document.
+    int roots = 0;
+    for (const pugi::xml_node& n : doc.children()) {
+        if (n.type() == pugi::node_element)
+            ++roots;
+        else if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata)
+            throw std::runtime_error("Rozpiska není platný XML dokument: text mimo kořenový element");
     }
+    if (roots != 1)
+        throw std::runtime_error("Rozpiska není platný XML dokument: " +
+                                 std::string(roots == 0 ? "chybí kořenový element" : "více kořenových elementů"));
+    nahraditTabulky(doc, text);
+}
 
+void RouteSheetImport::nahraditTabulky(pugi::xml_document& doc, std::string& content) {
+    const std::filesystem::path programDir = store_.AdresarProgramu();
     view_.setProgressPosition(2);
     archiv_.clear();
-    if (options_.archive) {
-        archiv_ = RouteSheetArchive::archivovat(store_);
-        if (!archiv_.empty())
-            log_.ZapisDoLogu("Predchozi tabulky ulozeny do " + archiv_.string());
-    }
-    store_.VytvoritDbfSoubory(true);
     dokladu_ = 0;
     radku_ = 0;
-    {
-        BulkWrite bulk(store_);
-        nactiObsah(root);
-        view_.setProgressPosition(6);
-        doc.reset();
-        view_.showProgress(false);
-        PripravVraceneObaly();
+    bool liveClosed = false;
+    std::filesystem::path archiv;
+    try {
+        const std::filesystem::path staging = TableSetSwap::prepare(programDir);
+        {
+            // Boxes and log lines of the staging set's own set-up (its index rebuild) are no part of the
+            // import's: the live tables' reopening below logs them.
+            NullLog quietLog;
+            SilentDialogs quietDialogs;
+            TabulkyStore novy(staging, quietDialogs, quietLog);
+            novy.VytvoritDbfSoubory(true);
+            novy.setVkladaniObalu(true);
+            target_ = &novy;
+            {
+                BulkWrite bulk(novy, false); // the swap makes every staged file durable once
+                nactiObsah(doc.document_element());
+                view_.setProgressPosition(6);
+                doc.reset();
+                std::string().swap(content);
+                view_.showProgress(false);
+                PripravVraceneObaly();
+            }
+            target_ = nullptr;
+        }
+        if (options_.archive)
+            archiv = RouteSheetArchive::cilArchivu(store_);
+        for (const TableSchema& s : tableSchemas()) {
+            liveClosed = true;
+            store_.table(s.id).close();
+        }
+        TableSetSwap::commit(programDir, archiv);
+    } catch (...) {
+        target_ = nullptr;
+        // Before the swap was decided the staging folder goes and the previous tables stay; after it the
+        // swap is finished, and the import counts as done.
+        TableSetSwap::Recovery recovery = TableSetSwap::Recovery::Nothing;
+        try {
+            recovery = TableSetSwap::recover(programDir);
+        } catch (...) {
+        }
+        if (liveClosed)
+            otevritTabulky();
+        if (recovery != TableSetSwap::Recovery::Finished)
+            throw;
     }
+    archiv_ = archiv;
+    if (!archiv_.empty())
+        log_.ZapisDoLogu("Predchozi tabulky ulozeny do " + archiv_.string());
+    if (liveClosed && !store_.table(TableId::DBDoklad).isOpen())
+        otevritTabulky();
     for (TableId id : {TableId::DBRozpiska, TableId::DBObalKonto, TableId::DBAdresy, TableId::DBDoklad,
                        TableId::DBDoklDPH, TableId::DBObaly, TableId::DBVraceneObaly, TableId::DBOperace})
         store_.KontrolaSouboru(id);
+}
+
+void RouteSheetImport::otevritTabulky() {
+    store_.VytvoritDbfSoubory(false);
+    store_.VytvoritIndexy();
 }
 
 void RouteSheetImport::nactiObsah(const pugi::xml_node& root) {
@@ -251,6 +279,7 @@ void RouteSheetImport::NactiDoklady(const pugi::xml_node& doklady) {
     for (const pugi::xml_node& doklad : doklady.children()) {
         const std::int64_t p = dokladu_;
         int sign = 1;
+        bool zaokrouhleni = false; // ZAOKROLD was read
         tab.append();
         bool ulozeno = false;
         for (const pugi::xml_node& n : doklad.children()) {
@@ -265,7 +294,7 @@ void RouteSheetImport::NactiDoklady(const pugi::xml_node& doklady) {
             } else {
                 RouteSheetField::NastavPole(tab, name, n, options_.format);
                 if (jmenoJe(name, "ZAOKROLD"))
-                    tab.setFloat("ZaokrNew", tab.asFloat("ZaokrOld"));
+                    zaokrouhleni = true;
                 else if (jmenoJe(name, "JEDOBROPIS") && tab.asBoolean("JeDobropis"))
                     sign = -1;
             }
@@ -276,8 +305,15 @@ void RouteSheetImport::NactiDoklady(const pugi::xml_node& doklady) {
         }
         tab.setInteger("Rok", rokData(tab.asDateTime("DatOdeslan")));
         tab.setInteger("Poradi", p);
+        // The amount due (Celkem - ZaObaly + ZaokrNew) is the server's whole-crown total whatever the sign:
+        // a credit note's rounding takes the sign like its total. What was paid before the route counts as
+        // paid (Zaplaceno = ZaplSklad + the cash taken on the device, none yet), so an untouched document
+        // reports nothing paid on the device.
         tab.setFloat("Celkem", krat(tab.asFloat("Celkem") - tab.asFloat("ZaokrOld"), sign));
+        if (zaokrouhleni)
+            tab.setFloat("ZaokrNew", krat(tab.asFloat("ZaokrOld"), sign));
         tab.setFloat("ZaplSklad", krat(tab.asFloat("Zaplaceno"), sign));
+        tab.setFloat("Zaplaceno", tab.asFloat("ZaplSklad"));
         tab.setFloat("Sleva", krat(tab.asFloat("Sleva"), sign));
         tab.setFloat("Bonus", krat(tab.asFloat("Bonus"), sign));
         tab.post();

@@ -2,6 +2,7 @@
 #include "transfer/RouteSheetDownload.h"
 
 #include "store/config/LocalConfig.h"
+#include "transfer/UploadRecord.h"
 
 #include <exception>
 #include <stdexcept>
@@ -124,6 +125,7 @@ bool RouteSheetDownload::dokoncit(std::string content) {
             if (settings_.pauseAfterSuccess.count() > 0)
                 std::this_thread::sleep_for(settings_.pauseAfterSuccess);
             LocalConfig::NastavitCitacDokladu(store_.AdresarProgramu(), 0);
+            UploadRecord::clear(store_.AdresarProgramu()); // nothing of the new route sheet is sent yet
             view_.closeTransfersMenu();
             dialogs_.hourglass(false);
             success = true;

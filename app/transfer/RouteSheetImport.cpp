@@ -135,12 +135,15 @@ void RouteSheetImport::nahraditTabulky(pugi::xml_document& doc, std::string& con
     try {
         const std::filesystem::path staging = TableSetSwap::prepare(programDir);
         {
-            // Boxes and log lines of the staging set's own set-up (its index rebuild) are no part of the
-            // import's: the live tables' reopening below logs them.
+            // The staging tables are only appended to and walked in physical order (which is the order of
+            // Poradi for the documents), so they get no indexes; the live tables get theirs when reopened.
             NullLog quietLog;
             SilentDialogs quietDialogs;
             TabulkyStore novy(staging, quietDialogs, quietLog);
-            novy.VytvoritDbfSoubory(true);
+            for (const TableSchema& schema : tableSchemas()) {
+                novy.tabulky().VytvoritTabulku(schema.fileName, schema.fields);
+                novy.table(schema.id).open();
+            }
             novy.setVkladaniObalu(true);
             target_ = &novy;
             {
@@ -178,11 +181,19 @@ void RouteSheetImport::nahraditTabulky(pugi::xml_document& doc, std::string& con
     archiv_ = archiv;
     if (!archiv_.empty())
         log_.ZapisDoLogu("Predchozi tabulky ulozeny do " + archiv_.string());
-    if (liveClosed && !store_.table(TableId::DBDoklad).isOpen())
+    // The file check reads only each header and the file size; done while the tables are still closed, it
+    // costs no second reading of the records.
+    try {
+        for (TableId id : {TableId::DBRozpiska, TableId::DBObalKonto, TableId::DBAdresy, TableId::DBDoklad,
+                           TableId::DBDoklDPH, TableId::DBObaly, TableId::DBVraceneObaly, TableId::DBOperace})
+            store_.KontrolaSouboru(id);
+    } catch (...) {
+        if (!store_.table(TableId::DBDoklad).isOpen())
+            otevritTabulky();
+        throw;
+    }
+    if (!store_.table(TableId::DBDoklad).isOpen())
         otevritTabulky();
-    for (TableId id : {TableId::DBRozpiska, TableId::DBObalKonto, TableId::DBAdresy, TableId::DBDoklad,
-                       TableId::DBDoklDPH, TableId::DBObaly, TableId::DBVraceneObaly, TableId::DBOperace})
-        store_.KontrolaSouboru(id);
 }
 
 void RouteSheetImport::otevritTabulky() {

@@ -19,9 +19,9 @@
 #include <map>
 #include <spawn.h>
 #include <string>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
@@ -163,8 +163,9 @@ void BM_Import(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(documents) * state.iterations(), benchmark::Counter::kIsRate);
 }
 
-// Peak resident memory of `rozpisky-tool --dir D --yes import FILE` (a fresh process started with
-// posix_spawn, so its peak is its own), against the size of the XML file.
+// Peak resident memory of `rozpisky-tool --dir D --yes import FILE`, against the size of the XML file. The
+// tool runs under GNU time (/usr/bin/time -f %M), whose own small process is the one that forks it: a child
+// started straight from this process would count this process's resident memory into its peak.
 void BM_ToolImportPeakMemory(benchmark::State& state) {
     const int documents = static_cast<int>(state.range(0));
     const std::string& xml = routeSheet(documents);
@@ -174,34 +175,33 @@ void BM_ToolImportPeakMemory(benchmark::State& state) {
         state.PauseTiming();
         ScratchFolder dir;
         const fs::path file = dir.path / "rozpiska.xml";
+        const fs::path report = dir.path / "peak.txt";
         std::ofstream(file, std::ios::binary) << xml;
-        const std::string dirText = dir.path.string();
-        const std::string fileText = file.string();
-        const std::string toolText = tool.string();
-        std::vector<char*> argv = {const_cast<char*>(toolText.c_str()),
-                                   const_cast<char*>("--dir"),
-                                   const_cast<char*>(dirText.c_str()),
-                                   const_cast<char*>("--yes"),
-                                   const_cast<char*>("import"),
-                                   const_cast<char*>(fileText.c_str()),
-                                   nullptr};
+        std::vector<std::string> args = {"/usr/bin/time", "-f",          "%M",         "-o",
+                                         report.string(), tool.string(), "--dir",      dir.path.string(),
+                                         "--yes",         "import",      file.string()};
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
         state.ResumeTiming();
         pid_t pid = 0;
-        if (posix_spawn(&pid, tool.c_str(), &actions, nullptr, argv.data(), environ) != 0) {
-            state.SkipWithError("rozpisky-tool could not be started (build it first)");
-            break;
-        }
+        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
         int status = 0;
-        rusage usage{};
-        ::wait4(pid, &status, 0, &usage);
+        if (spawned == 0)
+            ::waitpid(pid, &status, 0);
         state.PauseTiming();
         posix_spawn_file_actions_destroy(&actions);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-            state.SkipWithError("rozpisky-tool import failed");
-        peakBytes = std::max(peakBytes, static_cast<double>(usage.ru_maxrss) * 1024.0); // kilobytes on Linux
+        if (spawned != 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("rozpisky-tool import under /usr/bin/time failed (is GNU time installed?)");
+            break;
+        }
+        double kilobytes = 0;
+        std::ifstream(report) >> kilobytes;
+        peakBytes = std::max(peakBytes, kilobytes * 1024.0);
         state.ResumeTiming();
     }
     peakRatio()[documents] = peakBytes / static_cast<double>(xml.size());
@@ -212,7 +212,7 @@ void BM_ToolImportPeakMemory(benchmark::State& state) {
 
 BENCHMARK(BM_Floor)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_Import)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_ToolImportPeakMemory)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_ToolImportPeakMemory)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 void printRatios() {
     auto& s = wallSeconds();

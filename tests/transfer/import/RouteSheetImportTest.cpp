@@ -221,6 +221,29 @@ TEST_F(ImportTest, ReturnedPackagingRowsPerDocumentAndAccountCode) {
     EXPECT_EQ(table(TableId::DBObalKonto).filter(), "");
 }
 
+// Text directly inside a list element counts as a child where every child is a record: a blank line, a VAT
+// row without values (which, being a zero-rate row, takes the rounding: (0 - 0.40) x 1 = -0.40), and a step
+// in the account rows' numbering. In the other lists it stores nothing.
+TEST_F(ImportTest, TextDirectlyInsideAListCountsAsAChild) {
+    importuj("<T><Adresy>a<A><ID t='N'>3</ID><OBALOVEKONTO>z<R><Kod t='C'>K</Kod></R></OBALOVEKONTO></A></Adresy>"
+             "<Rozpisky><Rozpiska><DokladyRozpisky>d<Doklad><CisloDokl t='N'>1</CisloDokl>"
+             "<ZaokrOld t='N'>0.40</ZaokrOld>"
+             "<TABDPH t='T'>y<R a='5'><Procento>21</Procento><Zaklad>100</Zaklad></R></TABDPH>"
+             "<SEZNAMOPERACI t='T'>x<L><Kod>A</Kod></L></SEZNAMOPERACI>"
+             "</Doklad></DokladyRozpisky></Rozpiska></Rozpisky>"
+             "<VratneObaly>o<T><Kod t='C'>K</Kod></T></VratneObaly></T>");
+    EXPECT_EQ(column(TableId::DBDoklad, "CisloDokl"), (std::vector<std::string>{"1"}));
+    EXPECT_EQ(column(TableId::DBAdresy, "ID"), (std::vector<std::string>{"3"}));
+    EXPECT_EQ(column(TableId::DBObalKonto, "Poradi"), (std::vector<std::string>{"1"}));
+    EXPECT_EQ(column(TableId::DBObaly, "Kod"), (std::vector<std::string>{"K"}));
+    EXPECT_EQ(column(TableId::DBDoklDPH, "Poradi"), (std::vector<std::string>{"", "5"}));
+    EXPECT_EQ(column(TableId::DBDoklDPH, "Zaklad"), (std::vector<std::string>{"-0.40", "100.00"}));
+    table(TableId::DBOperace).setIndex("");
+    EXPECT_EQ(column(TableId::DBOperace, "Kod"), (std::vector<std::string>{"", "A"}));
+    EXPECT_EQ(column(TableId::DBOperace, "Poradi"), (std::vector<std::string>{"0", "1"}));
+    EXPECT_EQ(column(TableId::DBOperace, "GUID"), (std::vector<std::string>{"1", "2"}));
+}
+
 TEST_F(ImportTest, MissingListsLeaveTheirTablesEmpty) {
     importuj("<R><Rozpisky><Jina/><Rozpiska><DokladyRozpisky>" + doklad("<IDAdresy t='N'>1</IDAdresy>") +
              "</DokladyRozpisky></Rozpiska><Rozpiska><HlavickaRozpisky><Cislo t='N'>9</Cislo></HlavickaRozpisky>"

@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace rozpisky {
 
@@ -34,6 +35,18 @@ bool jmenoJe(const char* name, const char* upper) {
 
 bool jeElement(const pugi::xml_node& n) {
     return n.type() == pugi::node_element;
+}
+
+// The children of a list element whose every child is a record. Text that came first in the element is
+// its value, not a node; it was a child all the same, so it comes first here as a null node (no name,
+// attributes or children), which the readers treat as the text node it stands for.
+std::vector<pugi::xml_node> deti(const pugi::xml_node& list) {
+    std::vector<pugi::xml_node> nodes;
+    if (list.type() == pugi::node_element && *list.value())
+        nodes.emplace_back();
+    for (const pugi::xml_node& n : list.children())
+        nodes.push_back(n);
+    return nodes;
 }
 
 // A field element: a child element carrying at least one attribute.
@@ -104,14 +117,18 @@ void RouteSheetImport::ZpracujRozpisku(std::string&& content) {
     // document is released. The parser turns CR LF and lone CR into LF, as reading line by line would.
     std::string text = std::move(content);
     pugi::xml_document doc;
-    // As a fragment, text outside the root element becomes a node, so that the check below sees it.
-    const pugi::xml_parse_result parsed =
-        doc.load_buffer_inplace(text.data(), text.size(), pugi::parse_default | pugi::parse_fragment);
+    // As a fragment, text outside the root element becomes a node, so that the check below sees it. Text that
+    // comes first in an element is kept as the element's value instead of a node of its own (a third less
+    // memory for the document); the readers below take it from there.
+    const pugi::xml_parse_result parsed = doc.load_buffer_inplace(
+        text.data(), text.size(), pugi::parse_default | pugi::parse_fragment | pugi::parse_embed_pcdata);
     if (!parsed)
         throw std::runtime_error(std::string("Rozpiska není platný XML dokument: ") + parsed.description() + " (bajt " +
                                  std::to_string(parsed.offset) + ")");
     // One root element and no text beside it: anything after the root means the content is not one document.
     int roots = 0;
+    if (*doc.value())
+        throw std::runtime_error("Rozpiska není platný XML dokument: text mimo kořenový element");
     for (const pugi::xml_node& n : doc.children()) {
         if (n.type() == pugi::node_element)
             ++roots;
@@ -239,7 +256,7 @@ void RouteSheetImport::NactiObalKonto(const pugi::xml_node& konto) {
     dbf::Table& tab = t(TableId::DBObalKonto);
     dbf::Table& adresy = t(TableId::DBAdresy);
     std::int64_t i = 0;
-    for (const pugi::xml_node& radek : konto.children()) {
+    for (const pugi::xml_node& radek : deti(konto)) {
         tab.append();
         bool ulozeno = false;
         for (const pugi::xml_node& n : radek.children())
@@ -336,7 +353,7 @@ void RouteSheetImport::NactiDPH(const pugi::xml_node& tabDph, int sign) {
     dbf::Table& tab = t(TableId::DBDoklDPH);
     dbf::Table& doklad = t(TableId::DBDoklad);
     bool done = false;
-    for (const pugi::xml_node& radek : tabDph.children()) {
+    for (const pugi::xml_node& radek : deti(tabDph)) {
         tab.append();
         tab.setInteger("Rok", rokData(doklad.asDateTime("DatOdeslan")));
         for (const char* key : {"CisloDokl", "Prijem", "Sklad", "TypDokladu"})
@@ -366,7 +383,7 @@ void RouteSheetImport::NactiDPH(const pugi::xml_node& tabDph, int sign) {
 void RouteSheetImport::NactiOperace(const pugi::xml_node& seznam, std::int64_t poradiDokladu) {
     dbf::Table& tab = t(TableId::DBOperace);
     std::int64_t i = 0;
-    for (const pugi::xml_node& radek : seznam.children()) {
+    for (const pugi::xml_node& radek : deti(seznam)) {
         tab.append();
         tab.setInteger("GUID", radku_ + 1);
         tab.setInteger("GUIDDOKLAD", poradiDokladu);

@@ -2,6 +2,7 @@
 #include "store/Tabulky.h"
 
 #include "platform/ProgramPaths.h"
+#include "store/TableSetSwap.h"
 #include "store/dbf/TableFile.h"
 
 #include <cstdint>
@@ -43,6 +44,18 @@ dbf::Table& Tabulky::tabulka(TableId id) {
 }
 
 void Tabulky::VytvoritDbfSoubory(bool recreate) {
+    // A route-sheet import killed while it wrote or swapped in the new tables left a staging folder: finish
+    // or undo that first, so that no missing table is created empty in the middle of a swap.
+    switch (TableSetSwap::recover(adresar_)) {
+    case TableSetSwap::Recovery::Nothing:
+        break;
+    case TableSetSwap::Recovery::Discarded:
+        log_.ZapisDoLogu("Nalezeno nedokoncene nacteni rozpisky, bylo zahozeno. Tabulky zustavaji beze zmeny.");
+        break;
+    case TableSetSwap::Recovery::Finished:
+        log_.ZapisDoLogu("Nalezena nedokoncena vymena tabulek rozpisky, vymena byla dokoncena.");
+        break;
+    }
     bool vraceneObalyVytvoreny = false;
     for (const TableSchema& schema : tableSchemas()) {
         dbf::Table& table = tabulka(schema.id);

@@ -50,9 +50,10 @@ public:
     // AdresarProgramu + file name.
     std::string cesta(const std::string& fileName) const { return adresar_ + fileName; }
 
-    // For each table in creation order: close, point at its file, create the file when `recreate` is set or
-    // the file is missing, open. When DBVraceneObaly.dbf was created, VytvoritIndexy runs once at the end.
-    // No error handler: the caller reports.
+    // First finishes or undoes a route-sheet swap that a kill interrupted (TableSetSwap::recover, one log line
+    // when there was one). Then for each table in creation order: close, point at its file, create the file when
+    // `recreate` is set or the file is missing, open. When DBVraceneObaly.dbf was created, VytvoritIndexy runs once at
+    // the end. No error handler: the caller reports.
     void VytvoritDbfSoubory(bool recreate);
     // Creates (or empties) one table file through DbX, then writes 0 at byte 29 of the new file.
     void VytvoritTabulku(const std::string& fileName, const std::vector<dbf::FieldDef>& fields);

@@ -15,6 +15,7 @@ public:
 
     dbf::Table& table(TableId id) override { return dm_.tabulky().tabulka(id); }
     void VytvoritDbfSoubory(bool znovu) override { dm_.tabulky().VytvoritDbfSoubory(znovu); }
+    void VytvoritIndexy() override { dm_.VytvoritIndexy(); }
     void KontrolaSouboru(TableId id) override { dm_.KontrolaSouboru(table(id)); }
     void setVkladaniObalu(bool on) override { dm_.VkladaniObalu = on; }
     std::filesystem::path AdresarProgramu() const override { return dm_.programDir(); }

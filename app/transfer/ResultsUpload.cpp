@@ -3,7 +3,10 @@
 #include "transfer/ResultsUpload.h"
 
 #include "shell/TDataModule1.h"
+#include "store/dbf/Value.h"
+#include "transfer/UploadRecord.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -43,17 +46,52 @@ UploadFileWriter& ResultsUpload::writer() {
     return *writer_;
 }
 
+std::vector<std::vector<TAdrInfo>> ResultsUpload::souboryFirem(const TAddrInfoArr& firmy, const std::string& cislo) {
+    std::vector<std::vector<TAdrInfo>> soubory;
+    std::vector<std::string> names;
+    for (const TAdrInfo& firma : firmy) {
+        std::string key;
+        try {
+            key = dbf::upperCase(UploadFileWriter::fileName(cislo, pripona(firma)));
+        } catch (const std::exception&) {
+            key.clear(); // an unusable name stands alone: building its file reports the error
+        }
+        const auto same = key.empty() ? names.end() : std::find(names.begin(), names.end(), key);
+        if (same == names.end()) {
+            names.push_back(key);
+            soubory.push_back({firma});
+        } else {
+            soubory[static_cast<std::size_t>(same - names.begin())].push_back(firma);
+        }
+    }
+    return soubory;
+}
+
+std::string ResultsUpload::pripona(const TAdrInfo& firma) {
+    return firma.PriponaOdeslaneRozpisky.empty() ? "XPR" : firma.PriponaOdeslaneRozpisky;
+}
+
 UploadOutcome ResultsUpload::Button1Click() {
     UploadOutcome outcome;
     view_.setStartEnabled(false);
-    writer_.reset();                     // the tables may have changed since the last run
-    const TAddrInfoArr firmy = k_.Firmy; // a copy: nothing below may change the list under the loop
-    for (const TAdrInfo& firma : firmy) {
+    writer_.reset(); // the tables may have changed since the last run
+    std::string cislo;
+    try {
+        cislo = writer().cisloRozpisky();
+    } catch (const std::exception&) { // reported when the first file is built
+    }
+    // A copy of the list: nothing below may change it under the loop.
+    const std::vector<std::vector<TAdrInfo>> soubory = souboryFirem(k_.Firmy, cislo);
+    UploadRecord record(programDir_);
+    int files = 0; // files with documents: each must have gone, now or by an earlier run
+    for (const std::vector<TAdrInfo>& firmy : soubory) {
         ProtocolClient client(limits_);
-        const int n = VytvorSouborKOdeslani(firma);
+        const int n = VytvorSouborKOdeslani(firmy);
         Exchange result = Exchange::Refused;
-        if (n > 0)
-            result = exchange(client);
+        if (n > 0) {
+            ++files;
+            result = exchange(client, record);
+        }
         if (!finishCompany(client))
             outcome.allSent = false;
         if (n < 0 || result == Exchange::Ended) {
@@ -65,34 +103,61 @@ UploadOutcome ResultsUpload::Button1Click() {
             continue;
         if (result == Exchange::Taken)
             ++outcome.filesSent;
-        else
+        else if (result != Exchange::SentBefore)
             outcome.allSent = false;
     }
+    if (outcome.allSent && files > 0 && !oznacitOdeslano())
+        outcome.allSent = false;
     view_.showStatus(outcome.allSent ? "Všechny rozpisky byly odeslány." : "Při odesílání dat došlo k chybě.");
     dialogs_.repaint();
     return outcome;
 }
 
-ResultsUpload::Exchange ResultsUpload::exchange(ProtocolClient& client) {
+bool ResultsUpload::oznacitOdeslano() {
+    try {
+        tables_.rozpiska.first();
+        tables_.rozpiska.edit();
+        tables_.rozpiska.setBoolean("Odeslano", true);
+        tables_.rozpiska.post();
+        if (k_.PoOdeslaniUzavrit)
+            UzavritDoklady();
+        tables_.doklad.first();
+        return true;
+    } catch (const std::exception& e) {
+        if (tables_.rozpiska.state() == dbf::Table::State::Edit)
+            tables_.rozpiska.cancel();
+        if (tables_.doklad.state() == dbf::Table::State::Edit)
+            tables_.doklad.cancel();
+        const std::string status = "Při odesílání dat došlo k chybě.";
+        view_.showStatus(status);
+        log_.ZapisDoLogu(std::string("Chyba TposliDataForm.Button1Click: ") + e.what());
+        dialogs_.warning(kTitle, std::string("Chyba: ") + e.what() + " při " + status);
+        return false;
+    }
+}
+
+ResultsUpload::Exchange ResultsUpload::exchange(ProtocolClient& client, UploadRecord& record) {
     try {
         view_.setCaption("Odeslání rozpisky: " + souborKOdeslani_);
+        // The bytes read once are the bytes compared with the record, announced (size, checksum) and sent.
+        const std::string content = readWhole(uploadPath());
+        if (record.sent(souborKOdeslani_, content)) {
+            view_.showStatus("Rozpiska již byla odeslána.");
+            log_.ZapisDoLogu("Soubor " + souborKOdeslani_ + " uz byl odeslan.");
+            dialogs_.repaint();
+            return Exchange::SentBefore;
+        }
         dialogs_.hourglass(true);
         view_.setStartEnabled(false);
         view_.showStatus("Zahájeno připojování k serveru.");
         dialogs_.repaint();
         if (client.PripojitAPrihlasit(pripojeni_, k_.KodovanyLogin, Transfer::OdeslaniDat, dialogs_, log_))
             return Exchange::Ended;
-        // The bytes read once are the bytes announced (size, checksum) and the bytes sent.
-        const std::string content = readWhole(uploadPath());
         const UploadResult result = client.OdeslatSoubor(souborKOdeslani_, content);
         if (result == UploadResult::Taken) {
             std::filesystem::remove(uploadPath());
             view_.showStatus("Rozpiska odeslána.");
-            tables_.rozpiska.first();
-            tables_.rozpiska.edit();
-            tables_.rozpiska.setBoolean("Odeslano", true); // posted when the table moves to its first record
-            if (k_.PoOdeslaniUzavrit)
-                UzavritDoklady();
+            record.markSent(souborKOdeslani_, content);
             dialogs_.repaint();
             return Exchange::Taken;
         }
@@ -135,15 +200,23 @@ bool ResultsUpload::finishCompany(ProtocolClient& client) {
 }
 
 int ResultsUpload::VytvorSouborKOdeslani(const TAdrInfo& firma) {
+    return VytvorSouborKOdeslani(std::vector<TAdrInfo>{firma});
+}
+
+int ResultsUpload::VytvorSouborKOdeslani(const std::vector<TAdrInfo>& firmy) {
     int result = 0;
     souborKOdeslani_.clear();
     try {
         view_.showStatus("Vytváření souboru k odeslání.");
         dialogs_.hourglass(true);
-        const std::string pripona = firma.PriponaOdeslaneRozpisky.empty() ? "XPR" : firma.PriponaOdeslaneRozpisky;
-        souborKOdeslani_ = UploadFileWriter::fileName(writer().cisloRozpisky(), pripona);
+        if (firmy.empty())
+            throw std::invalid_argument("žádná firma");
+        souborKOdeslani_ = UploadFileWriter::fileName(writer().cisloRozpisky(), pripona(firmy.front()));
+        std::vector<int> idFirem;
+        for (const TAdrInfo& firma : firmy)
+            idFirem.push_back(firma.ID);
         std::string text;
-        result = writer().build(firma, pripojeni_.IDRidice, text, [this] { view_.stepProgress(); });
+        result = writer().build(idFirem, pripojeni_.IDRidice, text, [this] { view_.stepProgress(); });
         std::ofstream out(uploadPath(), std::ios::binary | std::ios::trunc);
         if (!out)
             throw std::runtime_error("Soubor " + uploadPath().string() + " nelze vytvořit.");

@@ -15,10 +15,12 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace rozpisky {
 
 class TDataModule1;
+class UploadRecord;
 
 // The shared tables the upload reads and moves. The three first are required; the others are only moved to
 // their first record at the end of every company's exchange and may be absent (nullptr).
@@ -52,15 +54,27 @@ public:
     // and event log.
     ResultsUpload(TDataModule1& dm, TransferView& view, TransferLimits limits = {});
 
-    // Button1Click: the upload for every company of the company list, in list order. Start stays disabled
-    // afterwards. A header or file the server refuses, and an error during an exchange, count as not all
-    // sent; a file that cannot be built, a failed connection or login end the run (without the final status).
+    // Button1Click: one upload file per file name, in the order of the company list: companies whose files
+    // would share a name (letter case ignored) go into one file with the documents of all of them, so one
+    // run never sends two files of one name. A file the server took over earlier with the same content
+    // (UploadRecord) is not sent again. A header or file the server refuses, and an error during an
+    // exchange, count as not all sent; a file that cannot be built, a failed connection or login end the
+    // run (without the final status). Only when every file with documents has gone, in this run or an
+    // earlier one, is the route sheet marked sent (Odeslano) and, with PoOdeslaniUzavrit, every document
+    // closed. Start stays disabled afterwards.
     UploadOutcome Button1Click();
 
     // VytvorSouborKOdeslani: builds the upload file of one company in programDir (an existing file is
     // replaced); returns the number of documents written, or -1 after an error (reported: status, log line,
     // warning box). A suffix that would make the name leave the program directory is such an error.
     int VytvorSouborKOdeslani(const TAdrInfo& firma);
+    // The same for companies that share one file: the name is the first one's, the documents all of theirs.
+    int VytvorSouborKOdeslani(const std::vector<TAdrInfo>& firmy);
+    // The companies of the list grouped by the upload file name they make (letter case ignored), in the
+    // order of each name's first company. A company whose name is unusable forms a group of its own.
+    static std::vector<std::vector<TAdrInfo>> souboryFirem(const TAddrInfoArr& firmy, const std::string& cislo);
+    // The company's PriponaOdeslaneRozpisky, "XPR" when empty.
+    static std::string pripona(const TAdrInfo& firma);
     // KontrolniSoucet: the sum of all bytes of the current upload file, in decimal.
     std::string KontrolniSoucet() const;
     // UzavritDoklady: Uzavren true on every DBDoklad record (each edited and posted); the position is left at
@@ -76,8 +90,10 @@ public:
     std::filesystem::path uploadPath() const { return programDir_ / souborKOdeslani_; }
 
 private:
-    enum class Exchange { Taken, Refused, Failed, Ended };
-    Exchange exchange(ProtocolClient& client);
+    enum class Exchange { Taken, SentBefore, Refused, Failed, Ended };
+    Exchange exchange(ProtocolClient& client, UploadRecord& record);
+    // Odeslano true and, with PoOdeslaniUzavrit, every document closed; false after an error (reported).
+    bool oznacitOdeslano();
     // Step after every company: disconnect, delete the file, normal cursor, tables to their first record
     // (which posts a pending Odeslano). False when that post failed (reported).
     bool finishCompany(ProtocolClient& client);

@@ -1,34 +1,24 @@
-// The archive of table files kept before a route sheet is replaced.
+// Where the previous route sheet's table files go when a new route sheet replaces them.
 #include "transfer/RouteSheetArchive.h"
 
 #include <ctime>
-#include <vector>
+#include <string>
 
 namespace rozpisky {
 
 namespace fs = std::filesystem;
 
-fs::path RouteSheetArchive::archivovat(RouteSheetStore& store) {
+fs::path RouteSheetArchive::cilArchivu(RouteSheetStore& store) {
     const fs::path dir = store.AdresarProgramu();
-    std::vector<fs::path> files;
     bool records = false;
     for (const TableSchema& s : tableSchemas()) {
         dbf::Table& t = store.table(s.id);
-        const fs::path dbf = dir / s.fileName;
-        if (t.isOpen()) {
-            t.flush();
+        if (t.isOpen())
             records = records || t.physicalCount() > 0;
-        } else {
-            records = records || fs::exists(dbf); // content unknown: kept to be safe
-        }
-        for (const char* ext : {".dbf", ".dbt", ".mdx"}) {
-            fs::path f = dbf;
-            f.replace_extension(ext);
-            if (fs::exists(f))
-                files.push_back(f);
-        }
+        else
+            records = records || fs::exists(dir / s.fileName); // content unknown: kept to be safe
     }
-    if (files.empty() || !records)
+    if (!records)
         return {};
 
     const std::time_t now = std::time(nullptr);
@@ -39,9 +29,6 @@ fs::path RouteSheetArchive::archivovat(RouteSheetStore& store) {
     fs::path target = dir / "Archiv" / stamp;
     for (int n = 2; fs::exists(target); ++n)
         target = dir / "Archiv" / (std::string(stamp) + "-" + std::to_string(n));
-    fs::create_directories(target);
-    for (const fs::path& f : files)
-        fs::copy_file(f, target / f.filename());
     return target;
 }
 

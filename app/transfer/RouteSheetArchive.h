@@ -1,4 +1,4 @@
-// Keeps the previous route sheet's table files before a new route sheet replaces them.
+// Where the previous route sheet's table files go when a new route sheet replaces them.
 #pragma once
 
 #include "transfer/RouteSheetStore.h"
@@ -9,12 +9,11 @@ namespace rozpisky {
 
 class RouteSheetArchive {
 public:
-    // Copies the files of the nine tables (.dbf and, where present, .dbt and .mdx) into a new folder
-    // "Archiv/<yyyymmdd-hhmmss>" of the program directory ("-2", "-3" ... appended when that folder exists)
-    // and returns it. Returns an empty path and creates nothing when no table file exists or every table is
-    // open and empty. Open tables are flushed first. Throws std::filesystem::filesystem_error when a copy
-    // fails.
-    static std::filesystem::path archivovat(RouteSheetStore& store);
+    // The folder "Archiv/<yyyymmdd-hhmmss>" of the program directory ("-2", "-3" ... appended when that
+    // folder exists) into which the swap of a new route sheet moves the previous table files; nothing is
+    // created here. Empty when the previous tables hold nothing worth keeping: no table file exists, or every
+    // table is open and empty (a table file that is not open counts as worth keeping).
+    static std::filesystem::path cilArchivu(RouteSheetStore& store);
 };
 
 } // namespace rozpisky

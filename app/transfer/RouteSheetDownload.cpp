@@ -2,6 +2,7 @@
 #include "transfer/RouteSheetDownload.h"
 
 #include "store/config/LocalConfig.h"
+#include "transfer/UploadRecord.h"
 
 #include <exception>
 #include <stdexcept>
@@ -98,19 +99,19 @@ bool RouteSheetDownload::Button1Click(const std::string& cisloRozpisky) {
         }
     }
     client.Odpojit();
-    return dokoncit(content);
+    return dokoncit(std::move(content));
 }
 
-bool RouteSheetDownload::importovat(const std::string& content) {
+bool RouteSheetDownload::importovat(std::string content) {
     if (!smiNahradit())
         return false;
     dialogs_.hourglass(true);
     view_.enableStart(false);
     view_.showStatus(true);
-    return dokoncit(content);
+    return dokoncit(std::move(content));
 }
 
-bool RouteSheetDownload::dokoncit(const std::string& content) {
+bool RouteSheetDownload::dokoncit(std::string content) {
     bool success = false;
     try {
         if (!content.empty()) {
@@ -118,12 +119,13 @@ bool RouteSheetDownload::dokoncit(const std::string& content) {
             ukaz("Zpracování rozpisky.");
             dialogs_.repaint();
             RouteSheetImport import(store_, view_, dialogs_, log_, settings_.import);
-            import.ZpracujRozpisku(content);
+            import.ZpracujRozpisku(std::move(content)); // parsed in place, released once read
             archiv_ = import.archiv();
             ukaz("Hotovo rozpiska byla načtena");
             if (settings_.pauseAfterSuccess.count() > 0)
                 std::this_thread::sleep_for(settings_.pauseAfterSuccess);
             LocalConfig::NastavitCitacDokladu(store_.AdresarProgramu(), 0);
+            UploadRecord::clear(store_.AdresarProgramu()); // nothing of the new route sheet is sent yet
             view_.closeTransfersMenu();
             dialogs_.hourglass(false);
             success = true;

@@ -41,7 +41,7 @@ public:
 
     // The import of content that did not come over the wire (a route-sheet file): the question about
     // unsent results, then the processing and closing steps of Button1Click. Same result and reports.
-    bool importovat(const std::string& content);
+    bool importovat(std::string content);
 
     // FormClose: hides the soft keyboard (ZobrazitSWKBD), enables Button1, hides Label3, logs the end.
     void FormClose();
@@ -57,7 +57,7 @@ private:
     bool smiNahradit();
     // Step 10 (processing or "nothing received") under its own error handler, then step 11 and, after a
     // success, step 12.
-    bool dokoncit(const std::string& content);
+    bool dokoncit(std::string content);
 
     RouteSheetStore& store_;
     RouteSheetView& view_;

@@ -52,10 +52,16 @@ void RouteSheetField::NastavPole(dbf::Table& table, std::string_view fieldName, 
     const int index = table.fieldIndex(fieldName);
     if (index < 0)
         return;
-    const pugi::xml_node first = element.first_child();
-    if (!first)
-        return;
-    const std::string_view text = first.value();
+    // The text of the first child node: kept as the element's own value when the document was parsed with
+    // embedded text, else in that node.
+    std::string_view text = element.value();
+    if (text.empty()) {
+        const pugi::xml_node first = element.first_child();
+        if (!first)
+            return;
+        // An element node has no text of its own (any embedded text of it belongs to its children).
+        text = first.type() == pugi::node_element ? std::string_view() : std::string_view(first.value());
+    }
     const dbf::FieldDef& field = table.fields()[static_cast<std::size_t>(index)];
     const std::string& name = field.name;
     switch (field.type) {

@@ -3,9 +3,10 @@
 
 #include "platform/DateTimeNumber.h"
 #include "platform/NumberText.h"
-#include "transfer/TabulkyStore.h"
+#include "store/TableSetSwap.h"
 #include "transfer/RouteSheetArchive.h"
 #include "transfer/RouteSheetField.h"
+#include "transfer/TabulkyStore.h"
 
 #include <array>
 #include <cmath>
@@ -14,6 +15,7 @@
 #include <stdexcept>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace rozpisky {
 
@@ -35,6 +37,18 @@ bool jeElement(const pugi::xml_node& n) {
     return n.type() == pugi::node_element;
 }
 
+// The children of a list element whose every child is a record. Text that came first in the element is
+// its value, not a node; it was a child all the same, so it comes first here as a null node (no name,
+// attributes or children), which the readers treat as the text node it stands for.
+std::vector<pugi::xml_node> deti(const pugi::xml_node& list) {
+    std::vector<pugi::xml_node> nodes;
+    if (list.type() == pugi::node_element && *list.value())
+        nodes.emplace_back();
+    for (const pugi::xml_node& n : list.children())
+        nodes.push_back(n);
+    return nodes;
+}
+
 // A field element: a child element carrying at least one attribute.
 bool jePole(const pugi::xml_node& n) {
     return jeElement(n) && n.first_attribute();
@@ -49,27 +63,6 @@ double krat(double value, int sign) {
     const double r = value * sign;
     return r == 0 ? 0.0 : r;
 }
-
-// A temporary directory removed with its content when the object goes.
-class ScratchDir {
-public:
-    ScratchDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "rozpisky-import-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            throw std::runtime_error("Nelze vytvořit dočasný adresář pro kontrolu rozpisky.");
-        path_ = pattern;
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 // While alive, the tables write through without a durable flush after every post (the data module's
 // after-post flushes included); at the end each open table is flushed once (when durable) and its hooks
@@ -112,54 +105,117 @@ RouteSheetImport::RouteSheetImport(RouteSheetStore& store, RouteSheetView& view,
     : store_(store), view_(view), dialogs_(dialogs), log_(log), options_(std::move(options)) {}
 
 void RouteSheetImport::ZpracujRozpisku(std::string_view content) {
+    ZpracujRozpisku(std::string(content));
+}
+
+void RouteSheetImport::ZpracujRozpisku(std::string&& content) {
     view_.setProgressMax(6);
     view_.showProgress(true);
     view_.setProgressPosition(1);
 
-    // The parser turns CR LF and lone CR into LF, as reading the content line by line would.
+    // Parsed in place: the document's names and values point into the content, which lives until the
+    // document is released. The parser turns CR LF and lone CR into LF, as reading line by line would.
+    std::string text = std::move(content);
     pugi::xml_document doc;
-    const pugi::xml_parse_result parsed = doc.load_buffer(content.data(), content.size(), pugi::parse_default);
+    // As a fragment, text outside the root element becomes a node, so that the check below sees it. Text that
+    // comes first in an element is kept as the element's value instead of a node of its own (a third less
+    // memory for the document); the readers below take it from there.
+    const pugi::xml_parse_result parsed = doc.load_buffer_inplace(
+        text.data(), text.size(), pugi::parse_default | pugi::parse_fragment | pugi::parse_embed_pcdata);
     if (!parsed)
         throw std::runtime_error(std::string("Rozpiska není platný XML dokument: ") + parsed.description() + " (bajt " +
                                  std::to_string(parsed.offset) + ")");
-    const pugi::xml_node root = doc.document_element();
-
-    if (options_.trialRun) {
-        ScratchDir scratch;
-        NullLog quietLog;
-        SilentDialogs quietDialogs;
-        NullRouteSheetView quietView;
-        TabulkyStore trialStore(scratch.path(), quietDialogs, quietLog);
-        trialStore.VytvoritDbfSoubory(true);
-        trialStore.setVkladaniObalu(true);
-        RouteSheetImportOptions trialOptions = options_;
-        trialOptions.archive = false;
-        trialOptions.trialRun = false;
-        BulkWrite bulk(trialStore, false); // scratch files need no durability
-        RouteSheetImport(trialStore, quietView, quietDialogs, quietLog, trialOptions).nactiObsah(root);
+    // One root element and no text beside it: anything after the root means the content is not one document.
+    int roots = 0;
+    if (*doc.value())
+        throw std::runtime_error("Rozpiska není platný XML dokument: text mimo kořenový element");
+    for (const pugi::xml_node& n : doc.children()) {
+        if (n.type() == pugi::node_element)
+            ++roots;
+        else if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata)
+            throw std::runtime_error("Rozpiska není platný XML dokument: text mimo kořenový element");
     }
+    if (roots != 1)
+        throw std::runtime_error("Rozpiska není platný XML dokument: " +
+                                 std::string(roots == 0 ? "chybí kořenový element" : "více kořenových elementů"));
+    nahraditTabulky(doc, text);
+}
 
+void RouteSheetImport::nahraditTabulky(pugi::xml_document& doc, std::string& content) {
+    const std::filesystem::path programDir = store_.AdresarProgramu();
     view_.setProgressPosition(2);
     archiv_.clear();
-    if (options_.archive) {
-        archiv_ = RouteSheetArchive::archivovat(store_);
-        if (!archiv_.empty())
-            log_.ZapisDoLogu("Predchozi tabulky ulozeny do " + archiv_.string());
-    }
-    store_.VytvoritDbfSoubory(true);
     dokladu_ = 0;
     radku_ = 0;
-    {
-        BulkWrite bulk(store_);
-        nactiObsah(root);
-        view_.setProgressPosition(6);
-        doc.reset();
-        view_.showProgress(false);
-        PripravVraceneObaly();
+    bool liveClosed = false;
+    std::filesystem::path archiv;
+    try {
+        const std::filesystem::path staging = TableSetSwap::prepare(programDir);
+        {
+            // The staging tables are only appended to and walked in physical order (which is the order of
+            // Poradi for the documents), so they get no indexes; the live tables get theirs when reopened.
+            NullLog quietLog;
+            SilentDialogs quietDialogs;
+            TabulkyStore novy(staging, quietDialogs, quietLog);
+            for (const TableSchema& schema : tableSchemas()) {
+                novy.tabulky().VytvoritTabulku(schema.fileName, schema.fields);
+                novy.table(schema.id).open();
+            }
+            novy.setVkladaniObalu(true);
+            target_ = &novy;
+            {
+                BulkWrite bulk(novy, false); // the swap makes every staged file durable once
+                nactiObsah(doc.document_element());
+                view_.setProgressPosition(6);
+                doc.reset();
+                std::string().swap(content);
+                view_.showProgress(false);
+                PripravVraceneObaly();
+            }
+            target_ = nullptr;
+        }
+        if (options_.archive)
+            archiv = RouteSheetArchive::cilArchivu(store_);
+        for (const TableSchema& s : tableSchemas()) {
+            liveClosed = true;
+            store_.table(s.id).close();
+        }
+        TableSetSwap::commit(programDir, archiv);
+    } catch (...) {
+        target_ = nullptr;
+        // Before the swap was decided the staging folder goes and the previous tables stay; after it the
+        // swap is finished, and the import counts as done.
+        TableSetSwap::Recovery recovery = TableSetSwap::Recovery::Nothing;
+        try {
+            recovery = TableSetSwap::recover(programDir);
+        } catch (...) {
+        }
+        if (liveClosed)
+            otevritTabulky();
+        if (recovery != TableSetSwap::Recovery::Finished)
+            throw;
     }
-    for (TableId id : {TableId::DBRozpiska, TableId::DBObalKonto, TableId::DBAdresy, TableId::DBDoklad,
-                       TableId::DBDoklDPH, TableId::DBObaly, TableId::DBVraceneObaly, TableId::DBOperace})
-        store_.KontrolaSouboru(id);
+    archiv_ = archiv;
+    if (!archiv_.empty())
+        log_.ZapisDoLogu("Predchozi tabulky ulozeny do " + archiv_.string());
+    // The file check reads only each header and the file size; done while the tables are still closed, it
+    // costs no second reading of the records.
+    try {
+        for (TableId id : {TableId::DBRozpiska, TableId::DBObalKonto, TableId::DBAdresy, TableId::DBDoklad,
+                           TableId::DBDoklDPH, TableId::DBObaly, TableId::DBVraceneObaly, TableId::DBOperace})
+            store_.KontrolaSouboru(id);
+    } catch (...) {
+        if (!store_.table(TableId::DBDoklad).isOpen())
+            otevritTabulky();
+        throw;
+    }
+    if (!store_.table(TableId::DBDoklad).isOpen())
+        otevritTabulky();
+}
+
+void RouteSheetImport::otevritTabulky() {
+    store_.VytvoritDbfSoubory(false);
+    store_.VytvoritIndexy();
 }
 
 void RouteSheetImport::nactiObsah(const pugi::xml_node& root) {
@@ -200,7 +256,7 @@ void RouteSheetImport::NactiObalKonto(const pugi::xml_node& konto) {
     dbf::Table& tab = t(TableId::DBObalKonto);
     dbf::Table& adresy = t(TableId::DBAdresy);
     std::int64_t i = 0;
-    for (const pugi::xml_node& radek : konto.children()) {
+    for (const pugi::xml_node& radek : deti(konto)) {
         tab.append();
         bool ulozeno = false;
         for (const pugi::xml_node& n : radek.children())
@@ -251,6 +307,7 @@ void RouteSheetImport::NactiDoklady(const pugi::xml_node& doklady) {
     for (const pugi::xml_node& doklad : doklady.children()) {
         const std::int64_t p = dokladu_;
         int sign = 1;
+        bool zaokrouhleni = false; // ZAOKROLD was read
         tab.append();
         bool ulozeno = false;
         for (const pugi::xml_node& n : doklad.children()) {
@@ -265,7 +322,7 @@ void RouteSheetImport::NactiDoklady(const pugi::xml_node& doklady) {
             } else {
                 RouteSheetField::NastavPole(tab, name, n, options_.format);
                 if (jmenoJe(name, "ZAOKROLD"))
-                    tab.setFloat("ZaokrNew", tab.asFloat("ZaokrOld"));
+                    zaokrouhleni = true;
                 else if (jmenoJe(name, "JEDOBROPIS") && tab.asBoolean("JeDobropis"))
                     sign = -1;
             }
@@ -276,8 +333,15 @@ void RouteSheetImport::NactiDoklady(const pugi::xml_node& doklady) {
         }
         tab.setInteger("Rok", rokData(tab.asDateTime("DatOdeslan")));
         tab.setInteger("Poradi", p);
+        // The amount due (Celkem - ZaObaly + ZaokrNew) is the server's whole-crown total whatever the sign:
+        // a credit note's rounding takes the sign like its total. What was paid before the route counts as
+        // paid (Zaplaceno = ZaplSklad + the cash taken on the device, none yet), so an untouched document
+        // reports nothing paid on the device.
         tab.setFloat("Celkem", krat(tab.asFloat("Celkem") - tab.asFloat("ZaokrOld"), sign));
+        if (zaokrouhleni)
+            tab.setFloat("ZaokrNew", krat(tab.asFloat("ZaokrOld"), sign));
         tab.setFloat("ZaplSklad", krat(tab.asFloat("Zaplaceno"), sign));
+        tab.setFloat("Zaplaceno", tab.asFloat("ZaplSklad"));
         tab.setFloat("Sleva", krat(tab.asFloat("Sleva"), sign));
         tab.setFloat("Bonus", krat(tab.asFloat("Bonus"), sign));
         tab.post();
@@ -289,7 +353,7 @@ void RouteSheetImport::NactiDPH(const pugi::xml_node& tabDph, int sign) {
     dbf::Table& tab = t(TableId::DBDoklDPH);
     dbf::Table& doklad = t(TableId::DBDoklad);
     bool done = false;
-    for (const pugi::xml_node& radek : tabDph.children()) {
+    for (const pugi::xml_node& radek : deti(tabDph)) {
         tab.append();
         tab.setInteger("Rok", rokData(doklad.asDateTime("DatOdeslan")));
         for (const char* key : {"CisloDokl", "Prijem", "Sklad", "TypDokladu"})
@@ -319,7 +383,7 @@ void RouteSheetImport::NactiDPH(const pugi::xml_node& tabDph, int sign) {
 void RouteSheetImport::NactiOperace(const pugi::xml_node& seznam, std::int64_t poradiDokladu) {
     dbf::Table& tab = t(TableId::DBOperace);
     std::int64_t i = 0;
-    for (const pugi::xml_node& radek : seznam.children()) {
+    for (const pugi::xml_node& radek : deti(seznam)) {
         tab.append();
         tab.setInteger("GUID", radku_ + 1);
         tab.setInteger("GUIDDOKLAD", poradiDokladu);

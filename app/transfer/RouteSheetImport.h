@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <pugixml.hpp>
+#include <string>
 #include <string_view>
 
 namespace rozpisky {
@@ -18,11 +19,8 @@ namespace rozpisky {
 struct RouteSheetImportOptions {
     // Decimal separator and short date format of the values ("dd/mm/yy" with "/" in the application).
     FormatSettings format = programFormatSettings();
-    // Copy the previous table files to Archiv/ before the tables are re-created.
+    // Move the previous table files to Archiv/ when the new ones replace them (else they are replaced).
     bool archive = true;
-    // Import into scratch tables in a temporary directory first, so that a route sheet that fails anywhere
-    // leaves the previous one in the tables. Off only where the tables hold nothing worth keeping.
-    bool trialRun = true;
 };
 
 // One import: borrows the store, view, dialogs and log for its lifetime. The caller switches VkladaniObalu
@@ -32,12 +30,16 @@ public:
     RouteSheetImport(RouteSheetStore& store, RouteSheetView& view, Dialogs& dialogs, LogSink& log,
                      RouteSheetImportOptions options = {});
 
-    // ZpracujRozpisku: parses the content as XML (CR, LF and CR LF line ends alike) and imports it. Content
-    // that is not well-formed XML, or whose values do not fit the tables, throws before any table is touched
-    // (std::runtime_error, DbfError). Otherwise the previous table files are archived, all nine tables
-    // re-created, filled, the returned-packaging rows prepared and the eight data tables checked. During the
-    // writes the tables defer their durable flush to one flush each at the end.
+    // ZpracujRozpisku: parses the content as XML (CR, LF and CR LF line ends alike; exactly one root element
+    // and nothing but markup after it) and imports it in one pass: every table is written anew into the
+    // staging folder beside the tables (TableSetSwap), the returned-packaging rows are prepared there, the
+    // staged files are made durable and then replace the live ones by renames (the previous files move to
+    // Archiv/ by the same renames), the tables are reopened with their indexes and the eight data tables
+    // checked. Content that is not well-formed XML, or whose values do not fit the tables, throws
+    // (std::runtime_error, DbfError) with the live tables untouched and the staging folder removed. The
+    // rvalue form parses the text in place and releases it once read.
     void ZpracujRozpisku(std::string_view content);
+    void ZpracujRozpisku(std::string&& content);
 
     // Steps 4 to 6 of ZpracujRozpisku on the document element: addresses, route sheet, packaging types.
     void nactiObsah(const pugi::xml_node& root);
@@ -64,9 +66,15 @@ public:
     static bool neodeslaneVysledky(RouteSheetStore& store);
 
 private:
-    dbf::Table& t(TableId id) { return store_.table(id); }
+    // The tables being written: the staging set during ZpracujRozpisku, else the store's own.
+    dbf::Table& t(TableId id) { return (target_ ? *target_ : store_).table(id); }
+    // The staging, swap and reopening after the content has been parsed.
+    void nahraditTabulky(pugi::xml_document& doc, std::string& content);
+    // The live tables opened again (after the swap or after a failed one), with their indexes.
+    void otevritTabulky();
 
     RouteSheetStore& store_;
+    RouteSheetStore* target_ = nullptr;
     RouteSheetView& view_;
     Dialogs& dialogs_;
     LogSink& log_;

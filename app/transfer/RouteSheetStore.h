@@ -19,6 +19,8 @@ public:
     // Creates the table files (all of them anew when znovu is true, else the missing ones), opens every
     // table and rebuilds the indexes where the returned-packaging table was created.
     virtual void VytvoritDbfSoubory(bool znovu) = 0;
+    // VytvoritIndexy: rebuilds the indexes of the indexed tables (errors are reported, not passed on).
+    virtual void VytvoritIndexy() = 0;
     // Tests one table file's header against its size and repairs it; the outcome goes to the event log.
     virtual void KontrolaSouboru(TableId id) = 0;
     // VkladaniObalu: while on, the returned-packaging insert guard and storing rules let the program's own

@@ -20,6 +20,7 @@ public:
 
     dbf::Table& table(TableId id) override { return tabulky_.tabulka(id); }
     void VytvoritDbfSoubory(bool znovu) override { tabulky_.VytvoritDbfSoubory(znovu); }
+    void VytvoritIndexy() override { tabulky_.VytvoritIndexy(); }
     void KontrolaSouboru(TableId id) override { tabulky_.KontrolaSouboru(tabulky_.tabulka(id)); }
     void setVkladaniObalu(bool on) override { vkladaniObalu_ = on; }
     std::filesystem::path AdresarProgramu() const override { return dir_; }

@@ -6,6 +6,7 @@
 #include "store/dbf/DbfError.h"
 #include "transfer/ProtocolClient.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace rozpisky {
@@ -102,6 +103,11 @@ std::size_t UploadFileWriter::KeyHash::operator()(const DocumentKey& k) const no
 
 int UploadFileWriter::build(const TAdrInfo& firma, const std::string& idRidice, std::string& out,
                             const std::function<void()>& onDocument) {
+    return build(std::vector<int>{firma.ID}, idRidice, out, onDocument);
+}
+
+int UploadFileWriter::build(const std::vector<int>& idFirem, const std::string& idRidice, std::string& out,
+                            const std::function<void()>& onDocument) {
     rozpiska_.first();
     const std::string cislo = integerText(rozpiska_, requireField(rozpiska_, "Cislo"));
     const std::string ridic = rozpiska_.fieldValue(requireField(rozpiska_, "Ridic")).text;
@@ -118,7 +124,7 @@ int UploadFileWriter::build(const TAdrInfo& firma, const std::string& idRidice, 
     element(out, 10, "Ridic", ridic);
     line(out, 8, "</HlavickaRozpisky>");
     line(out, 8, "<DokladyRozpisky>");
-    const int count = ZapisDoklady(out, firma, onDocument);
+    const int count = ZapisDoklady(out, idFirem, onDocument);
     line(out, 8, "</DokladyRozpisky>");
     line(out, 6, "</Rozpiska>");
     line(out, 4, "</Rozpisky>");
@@ -127,6 +133,11 @@ int UploadFileWriter::build(const TAdrInfo& firma, const std::string& idRidice, 
 }
 
 int UploadFileWriter::ZapisDoklady(std::string& out, const TAdrInfo& firma, const std::function<void()>& onDocument) {
+    return ZapisDoklady(out, std::vector<int>{firma.ID}, onDocument);
+}
+
+int UploadFileWriter::ZapisDoklady(std::string& out, const std::vector<int>& idFirem,
+                                   const std::function<void()>& onDocument) {
     collectPackaging();
     const dbf::Table& d = doklad_;
     const int fIDFirmy = requireField(d, "IDFirmy");
@@ -148,7 +159,8 @@ int UploadFileWriter::ZapisDoklady(std::string& out, const TAdrInfo& firma, cons
     for (doklad_.first(); !doklad_.eof() && !doklad_.isEmpty(); doklad_.next()) {
         if (onDocument)
             onDocument();
-        if (std::llround(d.fieldValue(fIDFirmy).number) != firma.ID)
+        const long long idFirmy = std::llround(d.fieldValue(fIDFirmy).number);
+        if (std::find(idFirem.begin(), idFirem.end(), idFirmy) == idFirem.end())
             continue;
         const DocumentKey key{std::llround(d.fieldValue(fCislo).number), std::llround(d.fieldValue(fRok).number),
                               std::llround(d.fieldValue(fTyp).number), std::llround(d.fieldValue(fSklad).number),

@@ -44,10 +44,15 @@ public:
     // once for every DBDoklad record walked (the progress bar's step).
     int build(const TAdrInfo& firma, const std::string& idRidice, std::string& out,
               const std::function<void()>& onDocument = {});
+    // The same for the documents of several companies (those whose IDFirmy is one of the IDs) in one file,
+    // in the table's order: companies that share an upload file name.
+    int build(const std::vector<int>& idFirem, const std::string& idRidice, std::string& out,
+              const std::function<void()>& onDocument = {});
 
     // ZapisDoklady: the document blocks of the company (every DBDoklad record whose IDFirmy equals its ID),
     // appended to out; returns their number.
     int ZapisDoklady(std::string& out, const TAdrInfo& firma, const std::function<void()>& onDocument = {});
+    int ZapisDoklady(std::string& out, const std::vector<int>& idFirem, const std::function<void()>& onDocument = {});
 
     // The value with & < > " ' replaced by their XML entities; other bytes unchanged.
     static std::string escapeXml(std::string_view value);

@@ -7,9 +7,10 @@
 #include "transfer/DataModuleTableStore.h"
 #include "transfer/RouteSheetDownload.h"
 
+#include <algorithm>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
+#include <string>
 
 namespace rozpisky::tool {
 
@@ -23,8 +24,13 @@ int runImport(ToolContext& context, const std::vector<std::string>& args) {
     std::ifstream in(args[0], std::ios::binary);
     if (!in)
         throw std::runtime_error("cannot read " + args[0]);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
+    // Read straight into the one buffer the import parses in place.
+    in.seekg(0, std::ios::end);
+    std::string bytes(static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)), '\0');
+    in.seekg(0, std::ios::beg);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!in)
+        throw std::runtime_error("cannot read " + args[0]);
 
     TDataModule1& dm = *context.dataModule;
     DataModuleTableStore store(dm);
@@ -34,12 +40,12 @@ int runImport(ToolContext& context, const std::vector<std::string>& args) {
     settings.ZobrazitSWKBD = false;
     settings.pauseAfterSuccess = std::chrono::milliseconds(0);
     RouteSheetDownload download(store, view, context.dialogs, log, settings);
-    return download.importovat(bytes.str()) ? kExitOk : kExitFailed;
+    return download.importovat(std::move(bytes)) ? kExitOk : kExitFailed;
 }
 
 const ToolCommandRegistrar registrar({
     "import",
-    "import FILE          import a route-sheet XML file into the tables (the previous ones go to Archiv/)",
+    "import FILE          import a route-sheet XML file into the tables (the previous ones move to Archiv/)",
     &runImport,
     true,
 });

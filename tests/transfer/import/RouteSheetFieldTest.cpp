@@ -100,6 +100,27 @@ TEST_F(NastavPoleTest, ZeroDatesAndElementsWithoutTextLeaveTheFieldAlone) {
     }
 }
 
+// The import parses with the text of an element kept as its value; the value stored is the same as when the
+// text is a child node: the first child's text, nothing when the first child is an element.
+TEST_F(NastavPoleTest, TextKeptAsTheElementsValueStoresTheSame) {
+    const char* xml = "<D><Jmeno t='C'><b>x</b>y</Jmeno><Ulice t='C'>Dlouhá 1<b/>z</Ulice>"
+                      "<Mesto t='C'><![CDATA[Brno]]></Mesto></D>";
+    for (const unsigned options : {pugi::parse_default, pugi::parse_default | pugi::parse_embed_pcdata}) {
+        SCOPED_TRACE(options);
+        pugi::xml_document doc;
+        ASSERT_TRUE(doc.load_string(xml, options));
+        dbf::Table& t = table(TableId::DBDoklad);
+        t.append();
+        t.setString("Jmeno", "Stary");
+        for (const pugi::xml_node& n : doc.document_element().children())
+            RouteSheetField::NastavPole(t, n.name(), n, applicationFormat());
+        EXPECT_EQ(t.asString("Jmeno"), "");
+        EXPECT_EQ(t.asString("Ulice"), "Dlouhá 1");
+        EXPECT_EQ(t.asString("Mesto"), "Brno");
+        t.cancel();
+    }
+}
+
 TEST_F(NastavPoleTest, UnknownFieldIsIgnoredAndAWideIntegerWithoutNumberFails) {
     EXPECT_NO_THROW(store("<NeniPole t='C'>x</NeniPole>", "Jmeno", applicationFormat()));
     EXPECT_THROW(store("<CisloDokl t='N'>abc</CisloDokl>", "CisloDokl", applicationFormat()), std::exception);

@@ -1,6 +1,9 @@
 // ZpracujRozpisku over small route sheets: which elements count, derived values and numbering, credit-note
 // signs, the returned-packaging rows, and what a failing route sheet leaves behind.
 #include "ImportFixture.h"
+#include "transfer/UploadFileWriter.h"
+
+#include <pugixml.hpp>
 
 #include <filesystem>
 
@@ -103,6 +106,12 @@ TEST_F(ImportTest, DerivedValuesAndNumbering) {
 }
 
 // Documents with a rounding of 0.40 and a zero-rate VAT row carrying it, credit notes or not.
+// Worked by hand (the server's total 121 includes the rounding 0.40; 20 was paid before the route):
+//   credit note: Celkem (121 - 0.40) x -1 = -120.60, ZaokrNew 0.40 x -1 = -0.40,
+//                amount due Celkem - ZaObaly + ZaokrNew = -120.60 - 0 - 0.40 = -121.00 (whole crowns);
+//                ZaplSklad 20 x -1 = -20, Zaplaceno = ZaplSklad + cash taken (none) = -20, so the
+//                upload's paid-on-the-device amount Zaplaceno - ZaplSklad is 0.
+//   invoice:     120.60 + 0.40 = 121.00 due, Zaplaceno = ZaplSklad = 20.
 TEST_F(ImportTest, CreditNoteSignsApplyOnceFromTheMomentJeDobropisIsRead) {
     const std::string dph = "<TABDPH t='T'><R a='1'><Procento>21</Procento><Zaklad>100</Zaklad><Dan>21</Dan></R>"
                             "<R a='2'><Procento>0</Procento><Zaklad>10.40</Zaklad><Dan>0</Dan></R>"
@@ -118,12 +127,20 @@ TEST_F(ImportTest, CreditNoteSignsApplyOnceFromTheMomentJeDobropisIsRead) {
     };
     const Row doklady[] = {
         {"Celkem", {"-120.60", "120.60", "-120.60"}}, {"ZaplSklad", {"-20.00", "20.00", "-20.00"}},
-        {"Zaplaceno", {"20.00", "20.00", "20.00"}},   {"Sleva", {"-3.00", "3.00", "-3.00"}},
+        {"Zaplaceno", {"-20.00", "20.00", "-20.00"}}, {"Sleva", {"-3.00", "3.00", "-3.00"}},
         {"Bonus", {"-2.00", "2.00", "-2.00"}},        {"ZaokrOld", {"0.40", "0.40", "0.40"}},
-        {"ZaokrNew", {"0.40", "0.40", "0.40"}},
+        {"ZaokrNew", {"-0.40", "0.40", "-0.40"}},
     };
     for (const Row& r : doklady)
         EXPECT_EQ(column(TableId::DBDoklad, r.field), r.values) << r.field;
+    dbf::Table& d = table(TableId::DBDoklad);
+    std::vector<double> due;
+    for (d.first(); !d.eof(); d.next())
+        due.push_back(d.asFloat("Celkem") - d.asFloat("ZaObaly") + d.asFloat("ZaokrNew"));
+    ASSERT_EQ(due.size(), 3u);
+    EXPECT_NEAR(due[0], -121.0, 0.001);
+    EXPECT_NEAR(due[1], 121.0, 0.001);
+    EXPECT_NEAR(due[2], -121.0, 0.001);
     // Only the first zero-rate row gives the rounding back, and a credit note's base is negated once:
     // (10.40 - 0.40) x -1 = -10.00. JeDobropis after TABDPH leaves that document's VAT rows positive.
     EXPECT_EQ(
@@ -131,6 +148,33 @@ TEST_F(ImportTest, CreditNoteSignsApplyOnceFromTheMomentJeDobropisIsRead) {
         (std::vector<std::string>{"-100.00", "-10.00", "-5.00", "100.00", "10.00", "5.00", "100.00", "10.00", "5.00"}));
     EXPECT_EQ(column(TableId::DBDoklDPH, "Dan"),
               (std::vector<std::string>{"-21.00", "0.00", "0.00", "21.00", "0.00", "0.00", "21.00", "0.00", "0.00"}));
+}
+
+// What was paid before the route is not paid on the device. Worked by hand, company 1:
+//   credit note, 30 prepaid: ZaplSklad 30 x -1 = -30, Zaplaceno = ZaplSklad = -30, uploaded -30 - (-30) = 0;
+//   invoice, 500 prepaid:    ZaplSklad = Zaplaceno = 500, uploaded 0;
+//   invoice, nothing paid:   uploaded 0.
+TEST_F(ImportTest, UntouchedDocumentsUploadNothingPaidOnTheDevice) {
+    auto dok = [](int cislo, const std::string& more) {
+        return doklad("<CisloDokl t='N'>" + std::to_string(cislo) + "</CisloDokl><IDFirmy t='N'>1</IDFirmy>" + more);
+    };
+    importuj(sheet(dok(1, "<JeDobropis t='L'>TRUE</JeDobropis><Celkem t='N'>121</Celkem>"
+                          "<Zaplaceno t='N'>30</Zaplaceno>") +
+                   dok(2, "<Celkem t='N'>500</Celkem><Zaplaceno t='N'>500</Zaplaceno>") +
+                   dok(3, "<Celkem t='N'>80</Celkem>")));
+    UploadFileWriter writer(table(TableId::DBRozpiska), table(TableId::DBDoklad), table(TableId::DBVraceneObaly),
+                            applicationFormat());
+    TAdrInfo firma;
+    firma.ID = 1;
+    std::string text;
+    ASSERT_EQ(writer.build(firma, "R1", text), 3);
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_buffer(text.data(), text.size()));
+    std::vector<std::string> paid;
+    for (const pugi::xml_node& d :
+         doc.child("Transfer").child("Rozpisky").child("Rozpiska").child("DokladyRozpisky").children("Doklad"))
+        paid.push_back(d.child_value("Zaplaceno"));
+    EXPECT_EQ(paid, (std::vector<std::string>{"0", "0", "0"}));
 }
 
 TEST_F(ImportTest, ReturnedPackagingRowsPerDocumentAndAccountCode) {
@@ -177,6 +221,29 @@ TEST_F(ImportTest, ReturnedPackagingRowsPerDocumentAndAccountCode) {
     EXPECT_EQ(table(TableId::DBObalKonto).filter(), "");
 }
 
+// Text directly inside a list element counts as a child where every child is a record: a blank line, a VAT
+// row without values (which, being a zero-rate row, takes the rounding: (0 - 0.40) x 1 = -0.40), and a step
+// in the account rows' numbering. In the other lists it stores nothing.
+TEST_F(ImportTest, TextDirectlyInsideAListCountsAsAChild) {
+    importuj("<T><Adresy>a<A><ID t='N'>3</ID><OBALOVEKONTO>z<R><Kod t='C'>K</Kod></R></OBALOVEKONTO></A></Adresy>"
+             "<Rozpisky><Rozpiska><DokladyRozpisky>d<Doklad><CisloDokl t='N'>1</CisloDokl>"
+             "<ZaokrOld t='N'>0.40</ZaokrOld>"
+             "<TABDPH t='T'>y<R a='5'><Procento>21</Procento><Zaklad>100</Zaklad></R></TABDPH>"
+             "<SEZNAMOPERACI t='T'>x<L><Kod>A</Kod></L></SEZNAMOPERACI>"
+             "</Doklad></DokladyRozpisky></Rozpiska></Rozpisky>"
+             "<VratneObaly>o<T><Kod t='C'>K</Kod></T></VratneObaly></T>");
+    EXPECT_EQ(column(TableId::DBDoklad, "CisloDokl"), (std::vector<std::string>{"1"}));
+    EXPECT_EQ(column(TableId::DBAdresy, "ID"), (std::vector<std::string>{"3"}));
+    EXPECT_EQ(column(TableId::DBObalKonto, "Poradi"), (std::vector<std::string>{"1"}));
+    EXPECT_EQ(column(TableId::DBObaly, "Kod"), (std::vector<std::string>{"K"}));
+    EXPECT_EQ(column(TableId::DBDoklDPH, "Poradi"), (std::vector<std::string>{"", "5"}));
+    EXPECT_EQ(column(TableId::DBDoklDPH, "Zaklad"), (std::vector<std::string>{"-0.40", "100.00"}));
+    table(TableId::DBOperace).setIndex("");
+    EXPECT_EQ(column(TableId::DBOperace, "Kod"), (std::vector<std::string>{"", "A"}));
+    EXPECT_EQ(column(TableId::DBOperace, "Poradi"), (std::vector<std::string>{"0", "1"}));
+    EXPECT_EQ(column(TableId::DBOperace, "GUID"), (std::vector<std::string>{"1", "2"}));
+}
+
 TEST_F(ImportTest, MissingListsLeaveTheirTablesEmpty) {
     importuj("<R><Rozpisky><Jina/><Rozpiska><DokladyRozpisky>" + doklad("<IDAdresy t='N'>1</IDAdresy>") +
              "</DokladyRozpisky></Rozpiska><Rozpiska><HlavickaRozpisky><Cislo t='N'>9</Cislo></HlavickaRozpisky>"
@@ -213,6 +280,10 @@ TEST_F(ImportTest, FailingRouteSheetLeavesThePreviousOneAndNoArchive) {
         "nic",
         sheet(doklad("<CisloDokl t='N'>3</CisloDokl>") + doklad("<CisloDokl t='N'>číslo</CisloDokl>")),
         sheet(doklad("<Prijem t='N'>123</Prijem>")),
+        // Anything after the root element: the content is not one document.
+        sheet(doklad("<CisloDokl t='N'>3</CisloDokl>")) + "<Transfer/>",
+        sheet(doklad("<CisloDokl t='N'>3</CisloDokl>")) + "zbytek",
+        sheet(doklad("<CisloDokl t='N'>3</CisloDokl>")) + "<![CDATA[x]]>",
     };
     for (const std::string& xml : failing) {
         SCOPED_TRACE(xml);

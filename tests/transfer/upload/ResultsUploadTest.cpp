@@ -28,8 +28,7 @@ protected:
         k.Firmy = {test::firma(1, "XPR"), test::firma(2, "XP2")};
     }
     UploadOutcome run() {
-        ResultsUpload upload(dir.path(), route.tables(), k, pripojeni, test::sampleFormat(), dialogs, log, view,
-                             kQuick);
+        ResultsUpload upload(dir.path(), route.tables(), k, pripojeni, format, dialogs, log, view, kQuick);
         return upload.Button1Click();
     }
     bool odeslano() {
@@ -57,6 +56,7 @@ protected:
     test::RouteTables route{dir};
     Konfigurace k;
     TConnectInfo pripojeni;
+    FormatSettings format = test::sampleFormat(); // the upload keeps a reference to it
     test::ScriptedDialogs dialogs;
     test::RecordingLog log;
     test::RecordingView view;
@@ -92,7 +92,7 @@ TEST_F(ResultsUploadRun, EveryCompanyFileArrivesByteForByteAndRouteSheetIsMarked
     EXPECT_TRUE(dialogs.boxes.empty());
     EXPECT_TRUE(log.lines.empty());
 
-    ResultsUpload form(dir.path(), route.tables(), k, pripojeni, test::sampleFormat(), dialogs, log, view, kQuick);
+    ResultsUpload form(dir.path(), route.tables(), k, pripojeni, format, dialogs, log, view, kQuick);
     form.FormClose();
     EXPECT_FALSE(view.statusVisible);
     EXPECT_EQ(view.status, "");

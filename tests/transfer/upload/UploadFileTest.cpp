@@ -20,13 +20,14 @@ protected:
         test::fillSampleRoute(route);
     }
     ResultsUpload upload() {
-        return ResultsUpload(dir.path(), route.tables(), k, pripojeni, test::sampleFormat(), dialogs, log, view);
+        return ResultsUpload(dir.path(), route.tables(), k, pripojeni, format, dialogs, log, view);
     }
 
     test::TempDir dir;
     test::RouteTables route{dir};
     Konfigurace k;
     TConnectInfo pripojeni;
+    FormatSettings format = test::sampleFormat(); // the upload keeps a reference to it
     test::ScriptedDialogs dialogs;
     test::RecordingLog log;
     test::RecordingView view;

@@ -6,11 +6,14 @@
 #include "RecordingLog.h"
 #include "ScriptedDialogs.h"
 #include "TempDir.h"
+#include "ToolRun.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -43,19 +46,17 @@ void prepare(const std::filesystem::path& folder) {
     t.DBDoklad.post();
 }
 
-TEST(ObnovaPoPreruseni, AKilledOperationIsRolledBackBeforeTheTablesOpen) {
-    TempDir dir;
-    prepare(dir.path());
-
-    // A child changes the document and adds a returned-packaging row inside a transaction, then is killed.
+// A child changes document 7 (Celkem 250.00) and adds a returned-packaging row inside a transaction, then is
+// killed before the commit. Returns how the child ended.
+std::string killedInsideATransaction(const std::filesystem::path& folder) {
+    std::fflush(nullptr);
     const pid_t child = ::fork();
-    ASSERT_NE(child, -1);
     if (child == 0) {
         try {
             Konfigurace konfigurace;
             RecordingLog log;
             ScriptedDialogs dialogs;
-            Tabulky t(dir.path(), konfigurace, log, dialogs);
+            Tabulky t(folder, konfigurace, log, dialogs);
             t.VytvoritDbfSoubory(false);
             dbf::TableTransaction tx(t.cestaZurnalu(), {&t.DBDoklad, &t.DBVraceneObaly});
             t.DBVraceneObaly.append();
@@ -69,14 +70,19 @@ TEST(ObnovaPoPreruseni, AKilledOperationIsRolledBackBeforeTheTablesOpen) {
             ::raise(SIGKILL); // inside the transaction's scope: no rollback runs
         } catch (const std::exception& e) {
             std::fprintf(stderr, "child: %s\n", e.what());
-            ::_exit(3);
         }
-        ::raise(SIGKILL);
-        ::_exit(4);
+        ::_exit(3);
     }
     int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "exit " << WEXITSTATUS(status);
+    if (child < 0 || ::waitpid(child, &status, 0) != child)
+        return "no child";
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL ? "killed" : "exit " + std::to_string(status);
+}
+
+TEST(ObnovaPoPreruseni, AKilledOperationIsRolledBackBeforeTheTablesOpen) {
+    TempDir dir;
+    prepare(dir.path());
+    ASSERT_EQ(killedInsideATransaction(dir.path()), "killed");
     ASSERT_TRUE(std::filesystem::exists(dir.path() / Tabulky::kZurnal));
 
     Konfigurace konfigurace;
@@ -115,6 +121,43 @@ TEST(ObnovaPoPreruseni, AJournalTornBeforeItsFirstRecordIsRemovedWithoutTouching
     EXPECT_FALSE(std::filesystem::exists(dir.path() / Tabulky::kZurnal));
     t.DBDoklad.close();
     EXPECT_EQ(TempDir::read(dir.path() / "DBDoklad.dbf"), doklad);
+}
+
+// The real program's start-up (rozpisky-tool start) recovers too, and the test hook's environment variables reach a
+// child process.
+TEST(ObnovaPoPreruseni, TheToolsStartUpRecoversAndTheFaultVariablesReachIt) {
+    TempDir dir;
+    prepare(dir.path());
+    ASSERT_EQ(killedInsideATransaction(dir.path()), "killed");
+    const test::ToolRun start = test::runToolIn(dir, "start");
+    EXPECT_EQ(start.exitCode, 0) << start.err;
+    const std::string log = TempDir::read(dir.path() / "Rozpisky.Log");
+    EXPECT_NE(log.find("Nedokoncena operace vracena zpet podle zurnalu: obnoveno souboru 2, useku 4."),
+              std::string::npos)
+        << log;
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / Tabulky::kZurnal));
+    const test::ToolRun dump = test::runToolIn(dir, "dump DBDoklad");
+    // Document 7's line: CisloDokl 7, then JeDobropis F and Celkem 100 (250 was never committed).
+    EXPECT_NE(dump.out.find(",7,,,,,F,100,"), std::string::npos) << dump.out;
+    EXPECT_EQ(dump.out.find(",250"), std::string::npos) << dump.out;
+
+    TempDir counted;
+    const std::string countFile = (counted.path().parent_path() / (counted.path().filename().string() + ".n")).string();
+    ::setenv("ROZPISKY_FAULT_COUNT_FILE", countFile.c_str(), 1);
+    const test::ToolRun fresh = test::runToolIn(counted, "start");
+    ::unsetenv("ROZPISKY_FAULT_COUNT_FILE");
+    EXPECT_EQ(fresh.exitCode, 0) << fresh.err;
+    const std::string count = TempDir::read(countFile);
+    std::filesystem::remove(countFile);
+    EXPECT_GT(std::stoi(count), 9) << count; // nine table files created, each written and synced
+
+    TempDir full;
+    ::setenv("ROZPISKY_FAULT_FAIL_AT", "1", 1);
+    ::setenv("ROZPISKY_FAULT_ERRNO", "ENOSPC", 1);
+    const test::ToolRun failed = test::runToolIn(full, "start");
+    ::unsetenv("ROZPISKY_FAULT_FAIL_AT");
+    ::unsetenv("ROZPISKY_FAULT_ERRNO");
+    EXPECT_NE(failed.err.find(std::strerror(ENOSPC)), std::string::npos) << failed.err;
 }
 
 } // namespace

@@ -384,7 +384,7 @@ RollbackJournal::Recovery RollbackJournal::recover(const std::string& journalPat
         result.images = static_cast<int>(runs.size());
     }
     fileio::remove(journalPath);
-    fileio::syncDirectoryOf(journalPath, true);
+    fileio::syncDirectoryOf(journalPath, false); // a journal that comes back is rolled back again: harmless
     return result;
 }
 

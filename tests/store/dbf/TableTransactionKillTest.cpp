@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <functional>
@@ -223,6 +224,47 @@ TEST(TableTransactionKill, ARecoveryKilledAtEveryOperationIsFinishedByTheNextSta
         RollbackJournal::recover(journal);
         EXPECT_EQ(ReturnTables::differences(ReturnTables::files(dir.path()), o.before), "");
         EXPECT_FALSE(fs::exists(journal));
+    }
+}
+
+TEST(TableTransactionKill, ARecoveryThatMeetsAWriteErrorKeepsTheJournalAndIsFinishedLater) {
+    const Outcomes o = outcomesOfAReturn();
+    for (std::uint64_t n = 1; n <= 16; ++n) { // the 16 operations of this recovery (see above)
+        SCOPED_TRACE("recovery fails at operation " + std::to_string(n));
+        TempDir dir;
+        ASSERT_FALSE(killedBeforeCommit(dir.path(), o).empty());
+        const std::string journal = (dir.path() / "Rozpisky.jnl").string();
+        FaultInjection::reset();
+        FaultInjection::failAt(n, EIO);
+        bool failed = false;
+        try {
+            RollbackJournal::recover(journal);
+        } catch (const DbfError&) {
+            failed = true;
+        }
+        FaultInjection::reset();
+        // Every step up to the removal fails loudly and keeps the journal; the folder sync after it is best effort.
+        EXPECT_EQ(failed, n < 16);
+        EXPECT_EQ(fs::exists(journal), failed);
+        RollbackJournal::recover(journal);
+        EXPECT_EQ(ReturnTables::differences(ReturnTables::files(dir.path()), o.before), "");
+    }
+}
+
+TEST(TableTransactionKill, AFileGoneSinceTheKillIsReportedAndTheOthersAreRestored) {
+    const Outcomes o = outcomesOfAReturn();
+    TempDir dir;
+    ASSERT_FALSE(killedBeforeCommit(dir.path(), o).empty());
+    fs::remove(dir.path() / "Konto.dbf");
+    const RollbackJournal::Recovery r = RollbackJournal::recover((dir.path() / "Rozpisky.jnl").string());
+    ASSERT_EQ(r.missing.size(), 1u);
+    EXPECT_EQ(fs::path(r.missing[0]).filename(), "Konto.dbf");
+    EXPECT_EQ(r.files, 3);
+    for (const char* name : {"Doklad.dbf", "Doklad.dbt", "Radky.dbf"}) {
+        std::string bytes = TempDir::read(dir.path() / name);
+        if (std::string(name).ends_with(".dbf"))
+            bytes.replace(1, 3, "   ");
+        EXPECT_EQ(bytes, o.before.at(name)) << name;
     }
 }
 

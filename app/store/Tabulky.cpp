@@ -3,6 +3,7 @@
 
 #include "platform/ProgramPaths.h"
 #include "store/TableSetSwap.h"
+#include "store/dbf/RollbackJournal.h"
 #include "store/dbf/TableFile.h"
 
 #include <cstdint>
@@ -43,6 +44,22 @@ dbf::Table& Tabulky::tabulka(TableId id) {
     throw std::logic_error("Tabulky::tabulka: unknown table");
 }
 
+void Tabulky::ObnovitPoPreruseni() {
+    const dbf::RollbackJournal::Recovery r = dbf::RollbackJournal::recover(cestaZurnalu());
+    if (!r.found)
+        return;
+    std::string line;
+    if (!r.headerValid) {
+        line = "Nalezen zurnal nedokoncene operace bez zmen v tabulkach, smazan.";
+    } else {
+        line = "Nedokoncena operace vracena zpet podle zurnalu: obnoveno souboru " + std::to_string(r.files) +
+               ", useku " + std::to_string(r.images) + ".";
+        for (const std::string& missing : r.missing)
+            line += " Chybi soubor " + missing + ".";
+    }
+    log_.ZapisDoLogu(line);
+}
+
 void Tabulky::VytvoritDbfSoubory(bool recreate) {
     // A route-sheet import killed while it wrote or swapped in the new tables left a staging folder: finish
     // or undo that first, so that no missing table is created empty in the middle of a swap.
@@ -56,6 +73,7 @@ void Tabulky::VytvoritDbfSoubory(bool recreate) {
         log_.ZapisDoLogu("Nalezena nedokoncena vymena tabulek rozpisky, vymena byla dokoncena.");
         break;
     }
+    ObnovitPoPreruseni();
     bool vraceneObalyVytvoreny = false;
     for (const TableSchema& schema : tableSchemas()) {
         dbf::Table& table = tabulka(schema.id);

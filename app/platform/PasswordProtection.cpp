@@ -55,6 +55,18 @@ bool PasswordProtection::isProtected(const std::string& stored) {
 std::string PasswordProtection::loadKey(bool create) const {
     const std::string path = keyFile().string();
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0 && create) {
+        // A key file of the wrong size opens nothing: keep it aside and start a new key.
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && st.st_size != static_cast<off_t>(kKeySize)) {
+            ::close(fd);
+            fd = -1;
+            const std::string aside = (programDir_ / kDamagedKeyFileName).string();
+            if (::rename(path.c_str(), aside.c_str()) != 0)
+                throw std::runtime_error("cannot set aside the damaged " + path + ": " + std::strerror(errno));
+            errno = ENOENT;
+        }
+    }
     if (fd < 0 && errno == ENOENT && create) {
         unsigned char key[kKeySize];
         if (RAND_bytes(key, sizeof key) != 1)
@@ -114,6 +126,14 @@ std::string PasswordProtection::protect(const std::string& clear) const {
     blob += cipher;
     blob.append(reinterpret_cast<const char*>(tag), kTagSize);
     return kPrefix + base64Encode(blob);
+}
+
+std::optional<std::string> PasswordProtection::tryReveal(const std::string& stored) const {
+    try {
+        return reveal(stored);
+    } catch (const std::runtime_error&) {
+        return std::nullopt;
+    }
 }
 
 std::string PasswordProtection::reveal(const std::string& stored) const {

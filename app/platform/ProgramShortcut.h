@@ -1,4 +1,5 @@
-// The program shortcut "Rozpisky.lnk" in the desktop folder, written once when the configuration asks for it.
+// The program shortcut on the desktop: a freedesktop desktop entry "Rozpisky.desktop" that starts the program
+// with its program directory, written once when the configuration asks for it.
 #pragma once
 
 #include "platform/Dialogs.h"
@@ -11,18 +12,21 @@ namespace rozpisky {
 
 class ProgramShortcut {
 public:
-    static constexpr const char* kFileName = "Rozpisky.lnk";
+    static constexpr const char* kFileName = "Rozpisky.desktop";
 
-    // The shortcut record: the decimal length of the target (in characters), "#", and the target, where the
-    // target is a double quote, programFile and a double quote. No line end.
-    static std::string record(const std::string& programFile);
+    // The desktop entry (Desktop Entry Specification 1.5) that starts programFile with "--dir" programDir,
+    // in that directory: both quoted in Exec with the quoting and escaping rules of the specification ('"',
+    // '`', '$' and '\' escaped inside the quotes, '%' doubled, then '\' doubled as in every string value).
+    // Lines end with LF. Throws std::invalid_argument for a path holding a line end or another control
+    // character, which no desktop entry can carry.
+    static std::string desktopEntry(const std::string& programFile, const std::filesystem::path& programDir);
 
     // VytvoritZastupce: only when enabled, and when desktopDir is not empty and exists and holds no
-    // Rozpisky.lnk yet, writes the record for programFile there. An existing shortcut is never overwritten.
-    // Any error is logged as "Chyba TDataModule.VytvoritZastupce: " + text and shown in a box titled
-    // "Chyba při vytvářeni zástupce"; it is not passed on.
+    // Rozpisky.desktop yet, writes the entry there, executable (0755) as desktops require of a launcher. An
+    // existing shortcut is never overwritten. Any error is logged as "Chyba TDataModule.VytvoritZastupce: " +
+    // text and shown in a box titled "Chyba při vytvářeni zástupce"; it is not passed on.
     static void VytvoritZastupce(bool enabled, const std::filesystem::path& desktopDir, const std::string& programFile,
-                                 LogSink& log, Dialogs& dialogs);
+                                 const std::filesystem::path& programDir, LogSink& log, Dialogs& dialogs);
 };
 
 } // namespace rozpisky

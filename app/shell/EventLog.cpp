@@ -29,16 +29,7 @@ void EventLog::close() {
     }
 }
 
-void EventLog::addSecret(const std::string& secret) {
-    if (!secret.empty())
-        secrets_.push_back(secret);
-}
-
 void EventLog::ZapisDoLogu(const std::string& message) {
-    std::string text = message;
-    for (const auto& secret : secrets_)
-        for (size_t at = text.find(secret); at != std::string::npos; at = text.find(secret, at + 3))
-            text.replace(at, secret.size(), "***");
     // Restores the program-wide date settings however the line ends.
     struct Restore {
         FormatSettings& fs;
@@ -54,7 +45,7 @@ void EventLog::ZapisDoLogu(const std::string& message) {
         throw std::runtime_error("the event log " + path_.string() + " is closed");
     const double now = clock_();
     const std::string time = fs_.hourLeadingZero() ? "hh:nn:ss" : "h:nn:ss";
-    const std::string line = DateToStr(now, fs_) + " " + FormatDateTime(time, now, fs_) + " - " + text + "\r\n";
+    const std::string line = DateToStr(now, fs_) + " " + FormatDateTime(time, now, fs_) + " - " + message + "\r\n";
     if (std::fwrite(line.data(), 1, line.size(), file_) != line.size() || std::fflush(file_) != 0)
         throw std::runtime_error("cannot write to " + path_.string() + ": " + std::strerror(errno));
 }

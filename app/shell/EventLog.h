@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <vector>
 
 namespace rozpisky {
 
@@ -19,7 +18,7 @@ namespace rozpisky {
 // While a line is written the settings' short date pattern is "d/m/yyyy" with the separator "."; afterwards,
 // also when writing fails, the date separator is "/" and the previous short date pattern is back.
 // Opening: a file larger than kMaxSize bytes is started afresh, a smaller one is appended to, a missing one
-// is created. Texts registered with addSecret() are written as "***" wherever they occur in a message.
+// is created.
 class EventLog : public LogSink {
 public:
     static constexpr const char* kFileName = "Rozpisky.Log";
@@ -39,9 +38,6 @@ public:
     // log is closed; the caller's error handling deals with it.
     void ZapisDoLogu(const std::string& message) override;
 
-    // A text (a password) that must never appear in the file. Empty texts are ignored.
-    void addSecret(const std::string& secret);
-
     void close();
     bool isOpen() const { return file_ != nullptr; }
     const std::filesystem::path& path() const { return path_; }
@@ -51,7 +47,6 @@ private:
     FormatSettings& fs_;
     Clock clock_;
     std::FILE* file_ = nullptr;
-    std::vector<std::string> secrets_;
 };
 
 } // namespace rozpisky

@@ -12,6 +12,8 @@
 
 #include <exception>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace rozpisky {
 
@@ -41,11 +43,6 @@ TDataModule1::~TDataModule1() = default;
 void TDataModule1::ZapisDoLogu(const std::string& message) {
     if (!eventLog_ || !eventLog_->isOpen())
         throw std::runtime_error("the event log is not open");
-    // The password in use may change at any time (settings form, presets): register it before every line.
-    if (!Pripojeni.Heslo.empty() && Pripojeni.Heslo != registeredSecret_) {
-        eventLog_->addSecret(Pripojeni.Heslo);
-        registeredSecret_ = Pripojeni.Heslo;
-    }
     eventLog_->ZapisDoLogu(message);
 }
 
@@ -75,7 +72,8 @@ void TDataModule1::startUpSteps() {
     Konfigurace = rozpisky::Konfigurace{}; // every option at its built-in default
     Pripojeni = TConnectInfo{};
     SeznamZaokrouhleni.clear();
-    Predvolby = rozpisky::Predvolby::NaplnitPredvolby(programDir_);
+    bool hesloNeotevreno = false;
+    Predvolby = rozpisky::Predvolby::NaplnitPredvolby(programDir_, &hesloNeotevreno);
 
     fs_.shortDateFormat = "dd/mm/yy";
     fs_.dateSeparator = "/";
@@ -84,8 +82,32 @@ void TDataModule1::startUpSteps() {
     Konfigurace.ZebraHorizontalOffset = 0;
     Konfigurace.ZebraTextPrefix.clear();
 
-    NactiIni();
-    NactiKonfiguraci();
+    // The two configuration files never keep the day's tables closed: a file that cannot be read is
+    // reported and the start-up goes on with what it has (the presets, the built-in options).
+    try {
+        if (!NactiIni())
+            hesloNeotevreno = true;
+    } catch (const std::exception& e) {
+        ZapisDoLogu(std::string("Chyba TDataModule.Create: ") + e.what());
+        dialogs_.error(kNadpisSpusteni, std::string(e.what()) + "\r\nProgram pokračuje bez místního nastavení.");
+    }
+    if (hesloNeotevreno) {
+        ZapisDoLogu("Ulozene heslo nelze otevrit (soubor Rozpisky.key chybi nebo je poskozen), heslo se povazuje za "
+                    "nezadane.");
+        dialogs_.information(kNadpisSpusteni, "Uložené heslo pro připojení k serveru nelze přečíst.\r\n"
+                                              "Zadejte ho prosím znovu v Načtení nastavení.");
+    }
+    const rozpisky::Konfigurace defaults = Konfigurace;
+    ChybaKonfigurace.clear();
+    try {
+        NactiKonfiguraci();
+    } catch (const std::exception& e) {
+        Konfigurace = defaults;
+        ChybaKonfigurace = e.what();
+        ZapisDoLogu(std::string("Chyba TDataModule.Create: ") + e.what() + " Pouzito vychozi nastaveni.");
+        dialogs_.error(kNadpisSpusteni, std::string("Soubor nastavení nelze načíst: ") + e.what() +
+                                            "\r\nProgram pokračuje s výchozím nastavením.");
+    }
     VytvoritZastupce();
 
     VkladaniObalu = false;
@@ -98,30 +120,61 @@ void TDataModule1::startUpSteps() {
 }
 
 void TDataModule1::DataModuleDestroy() {
-    KalkulackaDialog.reset();
+    // Every step runs even when an earlier one failed: the tables are closed and tested as far as they can
+    // be, the end line is written and the log is closed. The failures are logged and shown together.
+    std::vector<std::string> errors;
+    auto step = [&](const auto& action) {
+        try {
+            action();
+        } catch (const std::exception& e) {
+            errors.emplace_back(e.what());
+            try {
+                ZapisDoLogu("Chyba TDataModule.Destroy: " + errors.back());
+            } catch (const std::exception&) {
+                // The log itself failed: the box below still tells the driver.
+            }
+        }
+    };
+    step([&] { KalkulackaDialog.reset(); });
     SeznamZaokrouhleni.clear();
     for (TableId id : kCloseOrder)
-        tabulky_.tabulka(id).close();
-    ZapisDoLogu("Kontrola souboru pri ukonceni programu.");
+        step([&] { tabulky_.tabulka(id).close(); });
+    step([&] { ZapisDoLogu("Kontrola souboru pri ukonceni programu."); });
     for (TableId id : kCheckOrder)
-        tabulky_.KontrolaSouboru(tabulky_.tabulka(id));
-    ZapisDoLogu("Ukonceni programu");
-    eventLog_->close();
+        step([&] { tabulky_.KontrolaSouboru(tabulky_.tabulka(id)); });
+    step([&] { ZapisDoLogu("Ukonceni programu"); });
+    if (eventLog_)
+        eventLog_->close();
+    if (!errors.empty()) {
+        std::string text;
+        for (const std::string& e : errors)
+            text += (text.empty() ? "" : "\r\n") + e;
+        try {
+            dialogs_.error(kNadpisUkonceni, text);
+        } catch (const std::exception&) {
+            // Nothing is left to tell it with; the log has every line it could take.
+        }
+    }
 }
 
 void TDataModule1::VytvoritZastupce() {
     const std::filesystem::path desktop = desktopDir_.empty() ? desktopDirectory() : desktopDir_;
-    const std::string program = programFile_.empty() ? (executableDirectory() / "Rozpisky").string() : programFile_;
-    ProgramShortcut::VytvoritZastupce(Konfigurace.VytvoritZastupceProgramu, desktop, program, *this, dialogs_);
+    const std::string program = programFile_.empty() ? (executableDirectory() / kProgram).string() : programFile_;
+    ProgramShortcut::VytvoritZastupce(Konfigurace.VytvoritZastupceProgramu, desktop, program, programDir_, *this,
+                                      dialogs_);
 }
 
-void TDataModule1::NactiIni() {
-    LocalConfig::NactiIni(programDir_, Predvolby, Pripojeni);
+bool TDataModule1::NactiIni() {
+    return LocalConfig::NactiIni(programDir_, Predvolby, Pripojeni);
 }
 
 bool TDataModule1::NactiKonfiguraci() {
     FileRegistry registry(programDir_);
-    return ConfigReader(Konfigurace, registry, fs_, Pripojeni.IDRidice).NactiKonfiguraci(programDir_);
+    ConfigReader reader(Konfigurace, registry, fs_, Pripojeni.IDRidice);
+    const bool read = reader.NactiKonfiguraci(programDir_);
+    for (const std::string& note : reader.upraveneHodnoty())
+        ZapisDoLogu("Hodnota nastaveni mimo rozsah: " + note + ".");
+    return read;
 }
 
 std::string TDataModule1::IPAdresaServeru(bool resolve) {

@@ -22,11 +22,14 @@ namespace rozpisky {
 // DataModuleDestroy once after the main form closed. Forms and operations reach the tables, options and the
 // log through it; the person is reached through the Dialogs given at construction (which must outlive it).
 //
-// Every line of the event log goes through ZapisDoLogu; the password of the connection in use (Pripojeni.Heslo)
-// is written as "***" wherever it would appear, whenever it was set.
+// Every line of the event log goes through ZapisDoLogu, which writes the message as it is given: no caller
+// ever puts a password into a log text.
 class TDataModule1 : public LogSink {
 public:
     static constexpr const char* kVerze = "1.18";
+    static constexpr const char* kNadpisUkonceni = "Ukončení programu";
+    static constexpr const char* kNadpisSpusteni = "Spouštění programu";
+    static constexpr const char* kProgram = "rozpisky"; // the program's file name beside the other executables
 
     // programDir: the directory of every data file (AdresarProgramu). screenWidth/screenHeight: the screen in
     // pixels, for the large-screen form size. calculatorWindowFactory builds the calculator window (from the
@@ -42,10 +45,16 @@ public:
     // missing table files, opens the tables and tests their files. Errors of the steps after the calculator's
     // creation are logged as "Chyba TDataModule.Create: " + text and shown in an error box "Vytváření dbf
     // souborů"; the program goes on with the state reached. Errors before (the log, the running marker) are
-    // passed on.
+    // passed on. The configuration never keeps the tables closed: an unreadable Rozpisky.ini or Rozpisky.cfg
+    // is logged the same way and shown in a box titled kNadpisSpusteni, and the start-up goes on (after a bad
+    // Rozpisky.cfg with every option at its default); a stored password that no longer opens counts as not
+    // set, with one log line and an information box asking to enter it again.
     void DataModuleCreate();
     // The shutdown: frees the calculator and the rounding list, closes the tables, tests every table file,
-    // logs "Ukonceni programu" and closes the log. No error handler: errors are passed on.
+    // logs "Ukonceni programu" and closes the log. Never throws: an error of one step (a table file deleted or
+    // emptied while the program ran, a log that cannot be written) is logged as "Chyba TDataModule.Destroy: "
+    // + text and the remaining steps still run; the errors are shown together in one error box titled
+    // kNadpisUkonceni once the log is closed.
     void DataModuleDestroy();
 
     // One event-log line. Throws std::runtime_error before DataModuleCreate opened the log or after it closed.
@@ -54,7 +63,7 @@ public:
     void VytvoritZastupce();
 
     // Forwarders to the pieces the data module owns.
-    void NactiIni();                           // Rozpisky.ini over the presets into Pripojeni
+    bool NactiIni();                           // Rozpisky.ini over the presets into Pripojeni; false: password lost
     bool NactiKonfiguraci();                   // Rozpisky.cfg into Konfigurace; false when there is none
     std::string IPAdresaServeru(bool resolve); // the address of Pripojeni.IPAdresa
     std::string NavrhnoutCisloDokladu();       // from DBRozpiska.Cislo and the counter in Rozpisky.ini
@@ -71,6 +80,7 @@ public:
 
     // Configuration.
     rozpisky::Konfigurace Konfigurace;
+    std::string ChybaKonfigurace; // why the start-up could not read Rozpisky.cfg (empty when it could)
     TConnectInfo Pripojeni;
     TPredvolby Predvolby;
     rozpisky::SeznamZaokrouhleni& SeznamZaokrouhleni = Konfigurace.Zaokrouhleni;
@@ -98,7 +108,7 @@ public:
     EventLog* eventLog() { return eventLog_.get(); }
 
     // Where VytvoritZastupce writes and what the shortcut starts; the XDG desktop and the executable's
-    // directory + "Rozpisky" unless set (tests).
+    // directory + kProgram unless set (tests).
     void setDesktopDirectory(std::filesystem::path dir) { desktopDir_ = std::move(dir); }
     void setProgramFile(std::string file) { programFile_ = std::move(file); }
     // The clock of the event log's time stamps (tests); set before DataModuleCreate.
@@ -115,7 +125,6 @@ private:
     FormatSettings& fs_;
     EventLog::Clock logClock_;
     std::unique_ptr<EventLog> eventLog_;
-    std::string registeredSecret_;
     std::filesystem::path desktopDir_;
     std::string programFile_;
 };

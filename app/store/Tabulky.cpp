@@ -2,6 +2,7 @@
 #include "store/Tabulky.h"
 
 #include "platform/ProgramPaths.h"
+#include "store/TableFileRepair.h"
 #include "store/TableSetSwap.h"
 #include "store/dbf/RollbackJournal.h"
 #include "store/dbf/TableFile.h"
@@ -242,6 +243,12 @@ void Tabulky::KontrolaSouboru(dbf::Table& table) {
         dialogs_.error("Kontrola velikosti souboru", "Chybná velikost souboru " + name +
                                                          ". \r\nSoubor je POŠKOZEN!\r\nProgram se pokusi o opravu "
                                                          "hlavicky.");
+        // Nothing is repaired before the file as found is kept aside; then only records that decode stay
+        // (trailing garbage never becomes a record), and the pack drops the deleted ones.
+        const TableFileRepair::Result repair = TableFileRepair::opravit(name);
+        log_.ZapisDoLogu("Kopie poskozeneho souboru: " + repair.backup.string() + ". Zachovano " +
+                         std::to_string(repair.kept) + " zaznamu, vynechano " + std::to_string(repair.dropped) +
+                         " necitelnych.");
         table.setExclusive(true);
         table.open();
         table.pack();

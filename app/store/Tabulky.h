@@ -78,9 +78,10 @@ public:
     void UzavritVsechnyDoklady();
 
     // Compares the table file's header with its size and logs the outcome; a damaged file is shown in an error
-    // box and repaired by packing. A table open before is open afterwards (not after an error), with the indexes
-    // of the rebuild and the current index it had (reopening drops the engine's indexes). Throws when
-    // the file is missing or shorter than 12 bytes, or the repair fails.
+    // box and repaired: first copied aside (TableFileRepair: "<file>.bak", one log line naming the copy and the
+    // records kept and dropped), then rewritten with only the records that decode, then packed. A table open before is
+    // open afterwards (not after an error), with the indexes of the rebuild and the current index it had (reopening
+    // drops the engine's indexes). Throws when the file is missing or shorter than 12 bytes, or the repair fails.
     void KontrolaSouboru(dbf::Table& table);
 
     // How many times VytvoritIndexy has started (for the start-up's callers and tests).

@@ -28,6 +28,7 @@ public:
         s.KodovanyLogin = dm.Konfigurace.KodovanyLogin;
         s.PoNacteniSmazatRozpisku = dm.Konfigurace.PoNacteniSmazatRozpisku;
         s.ZobrazitSWKBD = dm.Konfigurace.ZobrazitSWKBD;
+        s.limitStahovani = ProtocolClient::limitZMegabajtu(dm.Konfigurace.LimitStahovaniMB);
         s.import.format = dm.formatSettings();
         return s;
     }

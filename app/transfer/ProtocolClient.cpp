@@ -30,6 +30,14 @@ template <typename Int> std::optional<Int> readDecimal(std::string_view text) {
     return value;
 }
 
+// A download announced larger than the limit is never buffered: the device would run out of memory first.
+void refuseAboveLimit(std::int64_t size, std::int64_t limit) {
+    if (size > limit)
+        throw std::runtime_error("soubor je příliš velký: server ohlásil " + std::to_string(size) +
+                                 " bajtů, povoleno je nejvýše " + std::to_string(limit) + " bajtů (" +
+                                 std::to_string(limit >> 20) + " MB); nic nebylo přijato");
+}
+
 std::string firstByte(const std::string& reply) {
     return reply.empty() ? std::string() : reply.substr(0, 1);
 }
@@ -154,13 +162,16 @@ std::int64_t ProtocolClient::PrijmoutVelikost() {
     std::string reply = PrijmoutOdpoved();
     std::size_t nul = reply.find('\0');
     std::string_view digits(reply.data(), nul == std::string::npos ? reply.size() : nul);
+    const std::int64_t size = readDecimal<std::int64_t>(digits).value_or(0);
+    refuseAboveLimit(size, limitStahovani_);
     if (nul != std::string::npos)
         pending_ = reply.substr(nul + 1);
-    return readDecimal<std::int64_t>(digits).value_or(0);
+    return size;
 }
 
 ReceivedFile ProtocolClient::PrijmoutSoubor(std::int64_t size, const ProgressCallback& onProgress,
                                             const ErrorCallback& onError) {
+    refuseAboveLimit(size, limitStahovani_);
     ReceivedFile file;
     file.content = std::move(pending_);
     pending_.clear();

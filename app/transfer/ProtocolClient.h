@@ -48,6 +48,8 @@ public:
     static constexpr std::uint16_t kDefaultPort = 4567;
     static constexpr std::size_t kReplyBuffer = 255;
     static constexpr std::size_t kReceiveChunk = 8192;
+    // The largest download taken unless set otherwise: far above any real route sheet or settings file.
+    static constexpr std::int64_t kLimitStahovani = std::int64_t{256} << 20;
 
     // Called after every received chunk with the bytes received so far and the announced size.
     using ProgressCallback = std::function<void(std::int64_t total, std::int64_t size)>;
@@ -87,8 +89,14 @@ public:
     std::string PrijmoutOdpoved();
     // The reply to a download request read as a size: the bytes before the first NUL as a decimal integer,
     // 0 when they are no number. Bytes after the NUL are the start of the file and are kept for
-    // PrijmoutSoubor. A size <= 0 means the server has no such file.
+    // PrijmoutSoubor. A size <= 0 means the server has no such file. A size above the download limit throws
+    // std::runtime_error with a Czech message naming both sizes; nothing of the file is received or kept.
     std::int64_t PrijmoutVelikost();
+    // The download limit in bytes (kLimitStahovani unless set); PrijmoutSoubor refuses a larger size too.
+    void setLimitStahovani(std::int64_t bytes) { limitStahovani_ = bytes; }
+    std::int64_t limitStahovani() const { return limitStahovani_; }
+    // The limit for the option LimitStahovaniMB (megabytes of 2^20 bytes).
+    static std::int64_t limitZMegabajtu(int megabytes) { return std::int64_t{megabytes} << 20; }
     // Receives the file of the announced size in chunks of at most 8192 bytes. Stops when the size is
     // reached, after a receive error (reported through onError), when the server closed the connection, or
     // when nothing arrived for the silence limit.
@@ -100,6 +108,13 @@ public:
     UploadResult OdeslatSoubor(const std::string& name, std::string_view content);
     // Shuts the connection down in both directions and releases the socket; does nothing when there is none.
     void Odpojit();
+
+    // Takes over an already connected stream (one end of a socket pair, for tests and fuzzing) in place of
+    // Pripojit; a previous connection is closed first.
+    void adoptConnection(Socket connected) {
+        Odpojit();
+        socket_ = std::move(connected);
+    }
 
     bool connected() const { return socket_.valid(); }
     // The system error code of the last failed connect (0 when none).
@@ -115,6 +130,7 @@ public:
 private:
     TransferLimits limits_;
     Socket socket_;
+    std::int64_t limitStahovani_ = kLimitStahovani;
     std::string pending_; // file bytes that arrived with the size reply
     int lastError_ = 0;
 };

@@ -45,6 +45,7 @@ bool RouteSheetDownload::Button1Click(const std::string& cisloRozpisky) {
 
     std::string content;
     ProtocolClient client(settings_.limits);
+    client.setLimitStahovani(settings_.limitStahovani);
     if (cisloRozpisky.empty()) {
         dialogs_.hourglass(false);
         dialogs_.warning("Načítání dat", "Chybí číslo rozpisky.");

@@ -21,6 +21,8 @@ struct RouteSheetDownloadSettings {
     bool PoNacteniSmazatRozpisku = false; // the request asks the server to remove the route sheet it sent
     bool ZobrazitSWKBD = false;
     TransferLimits limits;
+    // A download announced larger than this is refused before anything is received.
+    std::int64_t limitStahovani = ProtocolClient::kLimitStahovani;
     std::chrono::milliseconds pauseAfterSuccess{2000}; // how long "Hotovo ..." stays before the list opens
     RouteSheetImportOptions import;
 };

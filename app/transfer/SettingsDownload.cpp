@@ -7,6 +7,7 @@
 #include "store/config/ConfigReader.h"
 #include "store/config/IniFile.h"
 #include "store/config/LocalConfig.h"
+#include "store/config/XmlDocumentEnd.h"
 
 #include <pugixml.hpp>
 #include <stdexcept>
@@ -28,6 +29,10 @@ void checkSettingsFile(const std::string& content) {
                                  ", bajt " + std::to_string(parsed.offset) + ").");
     if (!doc.document_element())
         throw std::runtime_error("Soubor nastavení neobsahuje žádný element.");
+    // A second element or text outside the root element, which the reader drops without a word.
+    if (const std::optional<std::size_t> outside = XmlDocumentEnd::obsahMimoKoren(bytes))
+        throw std::runtime_error("Soubor nastavení není platný XML dokument (obsah mimo kořenový element, bajt " +
+                                 std::to_string(*outside) + ").");
 }
 
 } // namespace
@@ -53,7 +58,8 @@ SettingsEntries SettingsDownload::entriesFromIni(const std::filesystem::path& pr
     if (const std::string port = ini.readString("Connect", "Port", ""); !port.empty())
         e.adresa += ":" + port;
     e.uzivatel = ini.readString("Connect", "Uzivatel", "");
-    e.heslo = PasswordProtection(programDir).reveal(ini.readString("Connect", "Heslo", ""));
+    // A stored password that no longer opens (key file lost) is offered empty, to be entered again.
+    e.heslo = PasswordProtection(programDir).tryReveal(ini.readString("Connect", "Heslo", "")).value_or("");
     return e;
 }
 
@@ -118,6 +124,7 @@ SettingsResult SettingsDownload::Button1Click(SettingsEntries& entries) {
 
 SettingsResult SettingsDownload::SpustNacitani() {
     ProtocolClient client(limits_);
+    client.setLimitStahovani(ProtocolClient::limitZMegabajtu(k_.LimitStahovaniMB));
     const SettingsResult result = download(client);
     client.Odpojit();
     resetAndReload();
@@ -193,7 +200,10 @@ void SettingsDownload::resetAndReload() {
     k_.ObnovitPoStazeniNastaveni();
     pripojeni_.SouborNastaveni = "PDA";
     try {
-        ConfigReader(k_, registry_, fs_, pripojeni_.IDRidice).NactiKonfiguraci(programDir_);
+        ConfigReader reader(k_, registry_, fs_, pripojeni_.IDRidice);
+        reader.NactiKonfiguraci(programDir_);
+        for (const std::string& note : reader.upraveneHodnoty())
+            log_.ZapisDoLogu("Hodnota nastaveni mimo rozsah: " + note + ".");
     } catch (const std::exception& e) {
         // The file in use cannot be read: the device runs on the reset values; the driver is told.
         const std::string status = "Při načítání nastavení došlo k chybě.";

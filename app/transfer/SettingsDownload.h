@@ -62,7 +62,7 @@ public:
 
     // The entries the transfers menu fills in before it shows the form: section "Connect" of Rozpisky.ini,
     // the address followed by ":" and the port when "Port" is not empty, the password opened when stored
-    // protected. A missing file gives empty entries; a password that cannot be opened throws.
+    // protected. A missing file gives empty entries; a password that cannot be opened is given empty.
     static SettingsEntries entriesFromIni(const std::filesystem::path& programDir);
 
     // The service lock (Edit1Change, Edit2Change, FormShow): true when the connection fields are open for

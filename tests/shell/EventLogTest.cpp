@@ -75,18 +75,6 @@ TEST(EventLog, LargerThan100000BytesStartsAfreshOtherwiseAppends) {
     }
 }
 
-TEST(EventLog, RegisteredSecretsNeverReachTheFile) {
-    TempDir dir;
-    FormatSettings fs;
-    EventLog log(dir.path(), fs, fixedMoment);
-    log.addSecret("tajne");
-    log.addSecret("");
-    log.ZapisDoLogu("Prihlaseni tajne/tajne selhalo");
-    const std::string content = TempDir::read(dir.file("Rozpisky.Log"));
-    EXPECT_EQ(content.find("tajne"), std::string::npos);
-    EXPECT_NE(content.find("Prihlaseni ***/*** selhalo"), std::string::npos);
-}
-
 TEST(EventLog, WritingToAClosedLogOrAMissingDirectoryFails) {
     TempDir dir;
     FormatSettings fs;

@@ -34,25 +34,53 @@ TEST(RunMarker, UncleanEndIsReportedOnceAndClearedByANormalEnd) {
     RunMarker::atNormalEnd(dir.path()); // already gone: no error
 }
 
-TEST(ProgramShortcut, WrittenOnceWhenAskedForAndNeverOverwritten) {
-    EXPECT_EQ(ProgramShortcut::record("\\Program Files\\Rozpisky\\Rozpisky.exe"),
-              "38#\"\\Program Files\\Rozpisky\\Rozpisky.exe\"");
+TEST(ProgramShortcut, ADesktopEntryStartsTheProgramWithItsDirectory) {
+    struct Case {
+        const char* program;
+        const char* dir;
+        const char* exec; // the Exec and Path lines expected
+    };
+    const Case cases[] = {
+        {"/opt/rozpisky/bin/rozpisky", "/home/ridic/Rozpisky",
+         "Exec=\"/opt/rozpisky/bin/rozpisky\" --dir \"/home/ridic/Rozpisky\"\nPath=/home/ridic/Rozpisky\n"},
+        // Blanks stay inside the quotes; '"', '$', '`' and '\' are escaped in the quotes, '%' is doubled, and
+        // every backslash is doubled once more as in any string value.
+        {"/opt/Moje programy/rozpisky", "/data/Trasa \"A\" $HOME `x` 100% \\z",
+         "Exec=\"/opt/Moje programy/rozpisky\" --dir \"/data/Trasa \\\\\"A\\\\\" \\\\$HOME \\\\`x\\\\` 100%% "
+         "\\\\\\\\z\"\nPath=/data/Trasa \"A\" $HOME `x` 100% \\\\z\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dir);
+        const std::string entry = ProgramShortcut::desktopEntry(c.program, c.dir);
+        EXPECT_TRUE(entry.starts_with("[Desktop Entry]\nType=Application\n")) << entry;
+        EXPECT_NE(entry.find("\nName=Rozpisky\n"), std::string::npos) << entry;
+        EXPECT_NE(entry.find(c.exec), std::string::npos) << entry;
+    }
+    EXPECT_THROW(ProgramShortcut::desktopEntry("/opt/rozpisky", "/a\nb"), std::invalid_argument);
+}
 
+TEST(ProgramShortcut, WrittenOnceWhenAskedForAndNeverOverwritten) {
     TempDir desktop;
     RecordingLog log;
     ScriptedDialogs dialogs;
-    ProgramShortcut::VytvoritZastupce(false, desktop.path(), "/opt/Rozpisky/Rozpisky", log, dialogs);
-    EXPECT_FALSE(std::filesystem::exists(desktop.file("Rozpisky.lnk")));
+    const std::filesystem::path programDir = "/home/ridic/Rozpisky";
+    ProgramShortcut::VytvoritZastupce(false, desktop.path(), "/opt/rozpisky/rozpisky", programDir, log, dialogs);
+    EXPECT_FALSE(std::filesystem::exists(desktop.file("Rozpisky.desktop")));
 
-    ProgramShortcut::VytvoritZastupce(true, desktop.path(), "/opt/Rozpisky/Rozpisky", log, dialogs);
-    EXPECT_EQ(TempDir::read(desktop.file("Rozpisky.lnk")), "24#\"/opt/Rozpisky/Rozpisky\"");
+    ProgramShortcut::VytvoritZastupce(true, desktop.path(), "/opt/rozpisky/rozpisky", programDir, log, dialogs);
+    EXPECT_EQ(TempDir::read(desktop.file("Rozpisky.desktop")),
+              ProgramShortcut::desktopEntry("/opt/rozpisky/rozpisky", programDir));
+    EXPECT_EQ(std::filesystem::status(desktop.file("Rozpisky.desktop")).permissions() &
+                  std::filesystem::perms::owner_exec,
+              std::filesystem::perms::owner_exec);
 
-    desktop.write("Rozpisky.lnk", "vlastni");
-    ProgramShortcut::VytvoritZastupce(true, desktop.path(), "/jinam/Rozpisky", log, dialogs);
-    EXPECT_EQ(TempDir::read(desktop.file("Rozpisky.lnk")), "vlastni");
+    desktop.write("Rozpisky.desktop", "vlastni");
+    ProgramShortcut::VytvoritZastupce(true, desktop.path(), "/jinam/rozpisky", programDir, log, dialogs);
+    EXPECT_EQ(TempDir::read(desktop.file("Rozpisky.desktop")), "vlastni");
 
-    ProgramShortcut::VytvoritZastupce(true, desktop.path() / "missing", "/x", log, dialogs); // no desktop folder
-    ProgramShortcut::VytvoritZastupce(true, {}, "/x", log, dialogs);
+    // no desktop folder
+    ProgramShortcut::VytvoritZastupce(true, desktop.path() / "missing", "/x", programDir, log, dialogs);
+    ProgramShortcut::VytvoritZastupce(true, {}, "/x", programDir, log, dialogs);
     EXPECT_TRUE(log.lines.empty());
     EXPECT_TRUE(dialogs.boxes.empty());
 }
@@ -60,10 +88,10 @@ TEST(ProgramShortcut, WrittenOnceWhenAskedForAndNeverOverwritten) {
 TEST(ProgramShortcut, AnErrorIsLoggedAndShownAndStartUpGoesOn) {
     TempDir desktop;
     // A dangling link: the shortcut does not exist, and writing through the link fails (also for root).
-    std::filesystem::create_symlink(desktop.path() / "missing" / "Rozpisky.lnk", desktop.file("Rozpisky.lnk"));
+    std::filesystem::create_symlink(desktop.path() / "missing" / "Rozpisky.desktop", desktop.file("Rozpisky.desktop"));
     RecordingLog log;
     ScriptedDialogs dialogs;
-    ProgramShortcut::VytvoritZastupce(true, desktop.path(), "/opt/Rozpisky/Rozpisky", log, dialogs);
+    ProgramShortcut::VytvoritZastupce(true, desktop.path(), "/opt/rozpisky/rozpisky", "/d", log, dialogs);
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_TRUE(log.lines[0].starts_with("Chyba TDataModule.VytvoritZastupce: cannot write ")) << log.lines[0];
     ASSERT_EQ(dialogs.boxes.size(), 1u);

@@ -3,6 +3,7 @@
 
 #include "platform/RunMarker.h"
 #include "store/config/LocalConfig.h"
+#include "transfer/SettingsDownload.h"
 
 #include "ScriptedDialogs.h"
 #include "TempDir.h"
@@ -28,7 +29,7 @@ struct Program {
     TDataModule1& start(int width = 240, int height = 320) {
         dm = std::make_unique<TDataModule1>(dir.path(), dialogs, width, height, CalculatorWindowFactory{}, fs);
         dm->setDesktopDirectory(dir.path() / "Desktop");
-        dm->setProgramFile("/opt/Rozpisky/Rozpisky");
+        dm->setProgramFile("/opt/rozpisky/rozpisky");
         dm->DataModuleCreate();
         return *dm;
     }
@@ -166,23 +167,116 @@ TEST(TDataModule1, AStartUpErrorIsLoggedAndShownAndTheProgramGoesOn) {
     }
 }
 
-TEST(TDataModule1, ThePasswordNeverReachesTheLog) {
-    Program p;
-    p.dir.write("Rozpisky.ini", "[Connect]\r\nFirma=Abc\r\nIDRidice=r7\r\nUzivatel=ridic\r\nHeslo=TajneHeslo42\r\n");
-    p.dir.write("Rozpisky.cfg", "<Konfigurace><Jmeno>TajneHeslo42</Jmeno"); // malformed: the step fails
-    TDataModule1& dm = p.start();
-    EXPECT_EQ(dm.Pripojeni.Heslo, "TajneHeslo42");
-    ASSERT_EQ(p.dialogs.boxes.size(), 1u);
-    dm.ZapisDoLogu("Prihlaseni odmitnuto: uzivatel ridic, heslo TajneHeslo42");
-    dm.Pripojeni.Heslo = "JineHeslo";
-    dm.ZapisDoLogu("Nove heslo JineHeslo");
-    const std::string log = TempDir::read(p.dir.file("Rozpisky.Log"));
-    EXPECT_EQ(log.find("TajneHeslo42"), std::string::npos) << log;
-    EXPECT_EQ(log.find("JineHeslo"), std::string::npos) << log;
-    const auto messages = p.logMessages();
-    EXPECT_TRUE(messages[1].starts_with("Chyba TDataModule.Create: ")) << messages[1];
-    EXPECT_EQ(messages[2], "Prihlaseni odmitnuto: uzivatel ridic, heslo ***");
-    EXPECT_EQ(messages[3], "Nove heslo ***");
+TEST(TDataModule1, LogLinesAreWrittenAsGivenWhateverThePassword) {
+    // The password is never put into a log text, so nothing is masked either: with the one-letter password
+    // "a" a replace-everywhere masking would have turned "Kontrola" into "Kontrol***".
+    for (const char* heslo : {"a", "TajneHeslo42"}) {
+        SCOPED_TRACE(heslo);
+        Program p;
+        p.dir.write("Rozpisky.ini", std::string("[Connect]\r\nFirma=Abc\r\nUzivatel=ridic\r\nHeslo=") + heslo + "\r\n");
+        TDataModule1& dm = p.start();
+        EXPECT_EQ(dm.Pripojeni.Heslo, heslo);
+        dm.ZapisDoLogu("Nacitani rozpisky 1 ze serveru centraly.");
+        dm.DataModuleDestroy();
+        const auto messages = p.logMessages();
+        ASSERT_EQ(messages.size(), 3u + 8u + 1u + 1u + 9u + 1u);
+        EXPECT_EQ(messages[0], "Spusteni programu verze: 1.18.");
+        EXPECT_EQ(messages[2], "Kontrola souboru pri spusteni programu.");
+        EXPECT_EQ(messages[3], p.checkLine("DBRozpiska"));
+        EXPECT_EQ(messages[11], "Nacitani rozpisky 1 ze serveru centraly.");
+        EXPECT_EQ(messages.back(), "Ukonceni programu");
+        if (std::string(heslo).size() > 1) {
+            EXPECT_EQ(TempDir::read(p.dir.file("Rozpisky.Log")).find(heslo), std::string::npos);
+        }
+    }
+}
+
+TEST(TDataModule1, ABadSettingsFileIsReportedAndTheDayStillOpens) {
+    // Each file is refused as a whole: the options it names before the damage are not taken either.
+    const char* const files[] = {
+        "",                                                                        // empty
+        "<Konfigurace><PocetKopiiDokladu>3</PocetKopiiDokladu><Jmeno>X</Jmeno",    // cut short
+        "<Konfigurace><PocetKopiiDokladu>3</PocetKopiiDokladu></Konfigurace>x",    // text after the root element
+        "<Konfigurace><PocetKopiiDokladu>3</PocetKopiiDokladu></Konfigurace><K/>", // a second root element
+        "\xEF\xBB\xBF<Konfigurace><PocetKopiiDokladu>3</PocetKopiiDokladu>",       // byte-order mark, cut short
+    };
+    for (const char* file : files) {
+        SCOPED_TRACE(file);
+        Program p;
+        p.dir.write("Rozpisky.cfg", file);
+        TDataModule1& dm = p.start();
+        for (const TableSchema& s : tableSchemas())
+            EXPECT_TRUE(dm.tabulky().tabulka(s.id).isOpen()) << s.name;
+        EXPECT_EQ(dm.Konfigurace.PocetKopiiDokladu, 0);
+        EXPECT_EQ(dm.Konfigurace.DelkaRadku, 28);
+        EXPECT_TRUE(dm.Konfigurace.PoOdeslaniUzavrit);
+        ASSERT_EQ(p.dialogs.boxes.size(), 1u);
+        EXPECT_EQ(p.dialogs.boxes[0].kind, BoxKind::Error);
+        EXPECT_EQ(p.dialogs.boxes[0].title, "Spouštění programu");
+        EXPECT_TRUE(p.dialogs.boxes[0].text.starts_with("Soubor nastavení nelze načíst: Rozpisky.cfg"))
+            << p.dialogs.boxes[0].text;
+        const auto messages = p.logMessages();
+        ASSERT_GE(messages.size(), 3u + 8u);
+        EXPECT_TRUE(messages[1].starts_with("Chyba TDataModule.Create: Rozpisky.cfg")) << messages[1];
+        EXPECT_TRUE(messages[1].ends_with(" Pouzito vychozi nastaveni.")) << messages[1];
+        EXPECT_EQ(messages[3], "Kontrola souboru pri spusteni programu.");
+        EXPECT_EQ(messages.back(), p.checkLine("DBOperace"));
+    }
+}
+
+TEST(TDataModule1, AStoredPasswordThatNoLongerOpensCountsAsNotSet) {
+    struct Case {
+        const char* name;
+        void (*damage)(const TempDir&);
+        bool setAside; // the damaged key file is kept as Rozpisky.key.bak when a new password is stored
+    };
+    const Case cases[] = {
+        {"key file lost", [](const TempDir& d) { std::filesystem::remove(d.file("Rozpisky.key")); }, false},
+        {"key file cut short", [](const TempDir& d) { d.write("Rozpisky.key", "12345"); }, true},
+        {"key file of another device",
+         [](const TempDir& d) { d.write("Rozpisky.key", "0123456789abcdef0123456789abcdef"); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Program p;
+        LocalConfig::ZapsatPripojeni(p.dir.path(),
+                                     TConnectInfo{"Abc", "R7", "10.0.0.5", "4000", "ridic", "Stare1", ""});
+        p.dir.write("Rozpisky.cfg", "<Konfigurace><PocetKopiiDokladu>3</PocetKopiiDokladu></Konfigurace>");
+        c.damage(p.dir);
+        const std::string damagedKey =
+            std::filesystem::exists(p.dir.file("Rozpisky.key")) ? TempDir::read(p.dir.file("Rozpisky.key")) : "";
+
+        TDataModule1& dm = p.start();
+        EXPECT_EQ(dm.Pripojeni.Heslo, "");
+        EXPECT_EQ(dm.Pripojeni.Uzivatel, "ridic");
+        EXPECT_EQ(dm.Pripojeni.IDRidice, "R7");
+        EXPECT_EQ(dm.Konfigurace.PocetKopiiDokladu, 3); // the settings file was read
+        for (const TableSchema& s : tableSchemas())
+            EXPECT_TRUE(dm.tabulky().tabulka(s.id).isOpen()) << s.name;
+        EXPECT_EQ(p.dialogs.boxes, (std::vector<RecordedBox>{{BoxKind::Information, "Spouštění programu",
+                                                              "Uložené heslo pro připojení k serveru nelze přečíst.\r\n"
+                                                              "Zadejte ho prosím znovu v Načtení nastavení."}}));
+        const auto messages = p.logMessages();
+        EXPECT_EQ(std::count_if(messages.begin(), messages.end(),
+                                [](const std::string& m) { return m.starts_with("Ulozene heslo nelze otevrit"); }),
+                  1);
+        EXPECT_EQ(std::count_if(messages.begin(), messages.end(),
+                                [](const std::string& m) { return m.starts_with("Chyba"); }),
+                  0);
+
+        // The settings form opens with the password empty, and a password entered again is stored and read.
+        const SettingsEntries entries = SettingsDownload::entriesFromIni(p.dir.path());
+        EXPECT_EQ(entries.firma, "Abc");
+        EXPECT_EQ(entries.heslo, "");
+        LocalConfig::ZapsatPripojeni(p.dir.path(), TConnectInfo{"Abc", "R7", "", "", "ridic", "Nove2", ""});
+        TConnectInfo again;
+        EXPECT_TRUE(LocalConfig::NactiIni(p.dir.path(), dm.Predvolby, again));
+        EXPECT_EQ(again.Heslo, "Nove2");
+        if (c.setAside) {
+            EXPECT_EQ(TempDir::read(p.dir.file("Rozpisky.key.bak")), damagedKey);
+        }
+        dm.DataModuleDestroy();
+    }
 }
 
 TEST(TDataModule1, ConfigurationDecidesIndexAndShortcut) {
@@ -197,7 +291,10 @@ TEST(TDataModule1, ConfigurationDecidesIndexAndShortcut) {
     EXPECT_EQ(dm.DBVraceneObaly.indexName(), "IDFirmyPoradi"); // the rebuild of the creation, kept by the check
     dm.VytvoritIndexy();                                       // the main menu's rebuild
     EXPECT_EQ(dm.DBVraceneObaly.indexName(), "IDFirmyPoradi");
-    EXPECT_EQ(TempDir::read(p.dir.file("Desktop/Rozpisky.lnk")), "24#\"/opt/Rozpisky/Rozpisky\"");
+    const std::string entry = TempDir::read(p.dir.file("Desktop/Rozpisky.desktop"));
+    EXPECT_NE(entry.find("\nExec=\"/opt/rozpisky/rozpisky\" --dir \"" + p.dir.path().string() + "\"\n"),
+              std::string::npos)
+        << entry;
 
     dm.DBRozpiska.append();
     dm.DBRozpiska.setInteger("Cislo", 123456);
@@ -226,4 +323,56 @@ TEST(TDataModule1, TheCalculatorLivesFromStartUpToShutdown) {
     EXPECT_EQ(built, 0); // the window is built at the first run only
     dm.DataModuleDestroy();
     EXPECT_EQ(dm.KalkulackaDialog, nullptr);
+}
+
+TEST(TDataModule1, AShutdownErrorIsLoggedAndShownAndTheShutdownEndsInOrder) {
+    struct Case {
+        const char* name;
+        void (*damage)(const TempDir&);
+    };
+    const Case cases[] = {
+        {"table file deleted while running", [](const TempDir& d) { std::filesystem::remove(d.file("DBDoklad.dbf")); }},
+        {"table file emptied while running",
+         [](const TempDir& d) { std::filesystem::resize_file(d.file("DBDoklad.dbf"), 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Program p;
+        TDataModule1& dm = p.start();
+        c.damage(p.dir);
+        EXPECT_NO_THROW(dm.DataModuleDestroy());
+        for (const TableSchema& s : tableSchemas())
+            EXPECT_FALSE(dm.tabulky().tabulka(s.id).isOpen()) << s.name;
+        EXPECT_THROW(dm.ZapisDoLogu("po zavreni"), std::runtime_error); // the log was closed
+
+        const auto messages = p.logMessages();
+        const auto error = std::find_if(messages.begin(), messages.end(), [](const std::string& m) {
+            return m.starts_with("Chyba TDataModule.Destroy: ");
+        });
+        ASSERT_NE(error, messages.end());
+        EXPECT_NE(error->find("DBDoklad.dbf"), std::string::npos) << *error;
+        // The tables after the damaged one are still tested, and the run ends with its end line.
+        EXPECT_EQ(error[1], p.checkLine("DBDoklDPH"));
+        EXPECT_EQ(messages.end()[-2], p.checkLine("DBFormulare"));
+        EXPECT_EQ(messages.back(), "Ukonceni programu");
+        ASSERT_EQ(p.dialogs.boxes.size(), 1u);
+        EXPECT_EQ(p.dialogs.boxes[0].kind, BoxKind::Error);
+        EXPECT_EQ(p.dialogs.boxes[0].title, "Ukončení programu");
+        EXPECT_EQ("Chyba TDataModule.Destroy: " + p.dialogs.boxes[0].text, *error);
+    }
+}
+
+TEST(TDataModule1, OptionsOutsideTheirRangesAreClampedAndLogged) {
+    Program p;
+    p.dir.write("Rozpisky.cfg", "<Konfigurace><DelkaRadku>2000000000</DelkaRadku>"
+                                "<OdsazeniTiskuZlevaZnaku>2000000000</OdsazeniTiskuZlevaZnaku></Konfigurace>");
+    TDataModule1& dm = p.start();
+    EXPECT_EQ(dm.Konfigurace.DelkaRadku, 200);
+    EXPECT_EQ(dm.Konfigurace.OdsazeniTiskuZlevaZnaku, 40);
+    const auto messages = p.logMessages();
+    ASSERT_GE(messages.size(), 3u);
+    EXPECT_EQ(messages[1], "Hodnota nastaveni mimo rozsah: DelkaRadku=2000000000, pouzito 200 (rozsah 10..200).");
+    EXPECT_EQ(messages[2], "Hodnota nastaveni mimo rozsah: OdsazeniTiskuZlevaZnaku=2000000000, pouzito 40 (rozsah "
+                           "0..40).");
+    EXPECT_TRUE(p.dialogs.boxes.empty());
 }

@@ -1,6 +1,11 @@
 // rozpisky-tool's commands that run inside the application's start-up and shutdown, run as a program.
 #include "TempDir.h"
+#include "TestServer.h"
 #include "ToolRun.h"
+
+#include "platform/PasswordProtection.h"
+#include "platform/ServiceTextHash.h"
+#include "store/config/IniFile.h"
 
 #include <gtest/gtest.h>
 
@@ -102,4 +107,60 @@ TEST(ToolStartup, EvalRunsWithoutTheStartUp) {
     EXPECT_EQ(run.out, "number 2\n");
     EXPECT_FALSE(std::filesystem::exists(dir.file("Rozpisky.Log")));
     EXPECT_FALSE(std::filesystem::exists(dir.file("DBDoklad.dbf")));
+}
+
+TEST(ToolStartup, ABadSettingsFileOnAFreshFolderStillOpensAndEndsTheDay) {
+    TempDir dir;
+    dir.write("Rozpisky.cfg", "<Konfigurace><PocetKopiiDokladu>2</PocetKopiiDokladu>");
+    const ToolRun run = runTool(dir, "start");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("[Spouštění programu] Soubor nastavení nelze načíst: Rozpisky.cfg"), std::string::npos)
+        << run.err;
+    for (const char* t : {"DBRozpiska", "DBDoklad", "DBFormulare"})
+        EXPECT_TRUE(std::filesystem::exists(dir.file(std::string(t) + ".dbf"))) << t;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("Spusteno.Dat")));
+    const auto messages = logMessages(dir);
+    EXPECT_EQ(countOf(messages, "Chyba TDataModule.Create: Rozpisky.cfg"), 1);
+    EXPECT_EQ(countOf(messages, "Chyba TDataModule.Destroy"), 0);
+    EXPECT_EQ(messages.back(), "Ukonceni programu");
+    EXPECT_EQ(TempDir::read(dir.file("Rozpisky.cfg")), "<Konfigurace><PocetKopiiDokladu>2</PocetKopiiDokladu>");
+}
+
+TEST(ToolStartup, SettingsWorkAfterTheKeyFileWasLost) {
+    // The stored password no longer opens: the start-up says so once, the settings command runs on the
+    // company's preset login; behind the service lock a password entered again is stored under a new key.
+    rozpisky::test::TestServer server;
+    server.offer("PIVO.XML", "<Nastaveni><PocetKopiiDokladu>2</PocetKopiiDokladu></Nastaveni>");
+    TempDir dir;
+    dir.write("Predvolby.ini",
+              "[Predvolba1]\nFirma=Pivovar\nIPAdresa=127.0.0.1\nPort=" + std::to_string(server.port()) +
+                  "\nUzivatel=ridic\nHeslo=heslo\nSouborNastaveni=PIVO\n[Servis]\nFirma=" +
+                  rozpisky::ServiceTextHash::makeWithSalt("Servis", "sul1") +
+                  "\nIDRidice=" + rozpisky::ServiceTextHash::makeWithSalt("0000", "sul2") + "\n");
+    const std::string stored = rozpisky::PasswordProtection(dir.path()).protect("stare");
+    dir.write("Rozpisky.ini", "[Connect]\nFirma=Pivovar\nIDRidice=R07\nHeslo=" + stored + "\n");
+    std::filesystem::remove(dir.file("Rozpisky.key"));
+
+    const ToolRun run = runTool(dir, "settings Pivovar R07");
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("Nastavení bylo načteno."), std::string::npos) << run.out;
+    EXPECT_NE(run.err.find("[Spouštění programu] Uložené heslo pro připojení k serveru nelze přečíst."),
+              std::string::npos)
+        << run.err;
+    const auto messages = logMessages(dir);
+    EXPECT_EQ(countOf(messages, "Ulozene heslo nelze otevrit"), 1);
+    EXPECT_EQ(countOf(messages, "Chyba"), 0);
+    EXPECT_NE(TempDir::read(dir.file("Rozpisky.cfg")).find("<PocetKopiiDokladu>2"), std::string::npos);
+
+    const ToolRun service =
+        runTool(dir, "settings Servis 0000 127.0.0.1:" + std::to_string(server.port()) + " ridic heslo");
+    EXPECT_EQ(service.exitCode, 0) << service.out << service.err;
+    const std::string heslo = rozpisky::IniFile(dir.file("Rozpisky.ini")).readString("Connect", "Heslo", "");
+    EXPECT_TRUE(rozpisky::PasswordProtection::isProtected(heslo)) << heslo;
+    EXPECT_EQ(rozpisky::PasswordProtection(dir.path()).reveal(heslo), "heslo");
+
+    // The next start opens the new password without a word.
+    const ToolRun again = runTool(dir, "start");
+    EXPECT_EQ(again.exitCode, 0);
+    EXPECT_EQ(again.err, "");
 }

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -80,7 +81,7 @@ TEST(KontrolaSouboru, SizesAroundTheHeaderClaim) {
         EXPECT_TRUE(t.isOpen());
         EXPECT_FALSE(t.exclusive());
         EXPECT_EQ(t.recordCount(), c.recordsAfter);
-        ASSERT_EQ(log.lines.size(), 1u);
+        ASSERT_EQ(log.lines.size(), std::abs(c.difference) <= 1 ? 1u : 2u);
         if (std::abs(c.difference) <= 1) {
             EXPECT_EQ(log.lines[0], okLine(path, 10));
             EXPECT_TRUE(dialogs.boxes.empty());
@@ -94,6 +95,10 @@ TEST(KontrolaSouboru, SizesAroundTheHeaderClaim) {
                                                                  "Chybná velikost souboru " + path +
                                                                      ". \r\nSoubor je POŠKOZEN!\r\nProgram se pokusi "
                                                                      "o opravu hlavicky."}));
+        // The damaged file was copied aside first; a part record at the end is no record.
+        EXPECT_EQ(log.lines[1], "Kopie poskozeneho souboru: " + path + ".bak. Zachovano " +
+                                    std::to_string(c.recordsAfter) + " zaznamu, vynechano 0 necitelnych.");
+        EXPECT_EQ(std::filesystem::file_size(path + ".bak"), c.size);
         // Repaired: the rebuilt file agrees with its header, keeps the 290-byte header and the whole records.
         EXPECT_EQ(std::filesystem::file_size(path), 290u + 59u * static_cast<std::uint64_t>(c.recordsAfter) + 1);
         t.last();
@@ -102,6 +107,109 @@ TEST(KontrolaSouboru, SizesAroundTheHeaderClaim) {
         EXPECT_EQ(log.lines.back(), okLine(path, static_cast<int>(c.recordsAfter)));
         EXPECT_TRUE(t.isOpen());
     }
+}
+
+TEST(KontrolaSouboru, TheRepairKeepsACopyAndOnlyRecordsThatDecode) {
+    // Table N C(10), P N(5,0), D D, L L: header 32 + 4 * 32 + 1 = 161 bytes, record 1 + 10 + 5 + 8 + 1 = 25
+    // bytes; three records "Rohlik" 1 20150305 T, "Chleba" 2 (no date) F, "Mleko" 3 20151231 T make
+    // 161 + 3 * 25 + 1 = 237 bytes. Every damage below is 25 bytes or more away from what the header claims.
+    auto record = [](char flag, std::string_view n, std::string_view p, std::string_view d, char l) {
+        std::string r(1, flag);
+        r += std::string(n) + std::string(10 - n.size(), ' ');
+        r += std::string(5 - p.size(), ' ') + std::string(p);
+        r += std::string(d) + std::string(8 - d.size(), ' ');
+        r += l;
+        return r;
+    };
+    const std::string fourth = record(' ', "Maslo", "4", "20160101", 'F');
+    struct Case {
+        const char* name;
+        std::string data;               // what replaces the records and end byte of the good file
+        int headerCount;                // the record count written into the header
+        std::vector<std::string> names; // the N values left after the repair
+        int dropped;
+    };
+    const std::string good = record(' ', "Rohlik", "1", "20150305", 'T') + record(' ', "Chleba", "2", "", 'F') +
+                             record(' ', "Mleko", "3", "20151231", 'T');
+    const Case cases[] = {
+        {"garbage after the records, starting with a blank",
+         good + " Ahoj, tohle neni zaznam!",
+         3,
+         {"Rohlik", "Chleba", "Mleko"},
+         1},
+        {"garbage starting with *",
+         good + "*\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a" + std::string(14, 'x'),
+         3,
+         {"Rohlik", "Chleba", "Mleko"},
+         1},
+        {"an append whose header update was lost",
+         good + fourth + "\x1a",
+         2,
+         {"Rohlik", "Chleba", "Mleko", "Maslo"},
+         0},
+        {"a record torn in the middle",
+         good.substr(0, 25) + record(' ', "Chl", "x2", "2015", 'F') + good.substr(50) + "\x1a",
+         1,
+         {"Rohlik", "Mleko"},
+         1},
+        {"a count past the end of the data", good + "\x1a", 5, {"Rohlik", "Chleba", "Mleko"}, 0},
+        {"a deleted record is packed away",
+         good.substr(0, 25) + "*" + good.substr(26) + fourth,
+         1,
+         {"Rohlik", "Mleko", "Maslo"},
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        Konfigurace k;
+        RecordingLog log;
+        ScriptedDialogs dialogs;
+        Tabulky tabulky(dir.path(), k, log, dialogs);
+        const std::string path = dir.file("Zbozi.dbf").string();
+        dbf::Table::create(path, {dbf::FieldDef::text("N", 10), dbf::FieldDef::integer("P", 5),
+                                  dbf::FieldDef::date("D"), dbf::FieldDef::logical("L")});
+        std::string bytes = TempDir::read(path);
+        ASSERT_EQ(bytes.size(), 162u);
+        bytes.resize(161);
+        bytes += c.data;
+        bytes[4] = static_cast<char>(c.headerCount);
+        dir.write("Zbozi.dbf", bytes);
+
+        dbf::Table t(path);
+        tabulky.KontrolaSouboru(t);
+        ASSERT_EQ(dialogs.boxes.size(), 1u);
+        EXPECT_TRUE(std::filesystem::exists(path + ".bak"));
+        if (std::filesystem::exists(path + ".bak")) {
+            EXPECT_EQ(TempDir::read(path + ".bak"), bytes); // the file as it was found
+        }
+        EXPECT_EQ(log.lines.size(), 2u);
+        const std::string copied = log.lines.back();
+        EXPECT_TRUE(copied.starts_with("Kopie poskozeneho souboru: " + path + ".bak. ")) << copied;
+        EXPECT_TRUE(copied.ends_with(", vynechano " + std::to_string(c.dropped) + " necitelnych.")) << copied;
+        t.open();
+        std::vector<std::string> names;
+        for (t.first(); !t.eof(); t.next())
+            names.push_back(t.asString("N"));
+        EXPECT_EQ(names, c.names);
+        t.close();
+        EXPECT_EQ(std::filesystem::file_size(path), 161u + 25u * c.names.size() + 1u);
+    }
+    // A second repair of a file keeps the first copy and writes the next one.
+    TempDir dir;
+    Konfigurace k;
+    RecordingLog log;
+    ScriptedDialogs dialogs;
+    Tabulky tabulky(dir.path(), k, log, dialogs);
+    const std::string path = dir.file("Zbozi.dbf").string();
+    dbf::Table::create(path, {dbf::FieldDef::text("N", 10)});
+    dbf::Table t(path);
+    for (const char* garbage : {"first garbage of many bytes", "second garbage of many bytes"}) {
+        std::ofstream(path, std::ios::app) << garbage;
+        tabulky.KontrolaSouboru(t);
+    }
+    EXPECT_NE(TempDir::read(path + ".bak").find("first garbage"), std::string::npos);
+    EXPECT_NE(TempDir::read(path + ".1.bak").find("second garbage"), std::string::npos);
 }
 
 TEST(KontrolaSouboru, FreshTablesAreOkAndTablesComeBackAsTheyWere) {

@@ -92,8 +92,13 @@ int runConfig(ToolContext& context, const std::vector<std::string>& args) {
         return kExitUsage;
     }
     // The start-up read the presets, Rozpisky.ini, then Rozpisky.cfg over the built-in defaults.
+    // A Rozpisky.cfg the start-up could not read leaves the defaults printed, and the command fails.
     const TDataModule1& dm = *context.dataModule;
     printConfiguration(context.out, dm.Konfigurace, dm.Pripojeni);
+    if (!dm.ChybaKonfigurace.empty()) {
+        context.err << "rozpisky-tool: " << dm.ChybaKonfigurace << '\n';
+        return kExitFailed;
+    }
     return kExitOk;
 }
 

@@ -4,6 +4,9 @@
 #include "platform/NumberText.h"
 #include "platform/TextCase.h"
 
+#include <algorithm>
+#include <string_view>
+
 namespace rozpisky {
 
 namespace {
@@ -72,11 +75,26 @@ const std::vector<OptionDef> kOptions = {
     ROZPISKY_LOGICAL(UzavritPredTiskemVsechnyDoklady),
     ROZPISKY_TEXT(VychoziFormular, TrimmedText, VychoziFormular),
     ROZPISKY_LOGICAL(TiskDokladuSOperacemi),
+    ROZPISKY_INTEGER(LimitStahovaniMB, 256),
 };
 
 #undef ROZPISKY_LOGICAL
 #undef ROZPISKY_INTEGER
 #undef ROZPISKY_TEXT
+
+// The ranges of the size-like options. Copies: more than 20 copies of one print is no real request. Line width:
+// 10 to 200 characters covers receipt rolls to wide text printers (the template engine still takes 28 below 20).
+// Left indent: at most 40 blanks. Zebra offset: dots, at most 2000 either way (a 4-inch head at 300 dpi is 1200
+// dots wide). Download limit: 1 to 4096 MB.
+struct RangeDef {
+    const char* key;
+    OptionRange range;
+};
+constexpr RangeDef kRanges[] = {
+    {"PocetKopiiDokladu", {0, 20}},  {"PocetKopiiRozpisky", {0, 20}},      {"PocetKopiiVracenychObalu", {0, 20}},
+    {"DelkaRadku", {10, 200}},       {"OdsazeniTiskuZlevaZnaku", {0, 40}}, {"ZebraHorizontalOffset", {-2000, 2000}},
+    {"LimitStahovaniMB", {1, 4096}},
+};
 
 } // namespace
 
@@ -84,14 +102,31 @@ const std::vector<OptionDef>& optionTable() {
     return kOptions;
 }
 
-void applyOption(const OptionDef& def, Konfigurace& k, const std::string& value) {
+std::optional<OptionRange> optionRange(const OptionDef& def) {
+    for (const RangeDef& r : kRanges)
+        if (std::string_view(r.key) == def.key)
+            return r.range;
+    return std::nullopt;
+}
+
+void applyOption(const OptionDef& def, Konfigurace& k, const std::string& value, std::string* clampedNote) {
     switch (def.kind) {
     case OptionKind::Logical:
         def.logical(k) = upperCase(value) == "TRUE";
         break;
-    case OptionKind::Integer:
-        def.integer(k) = parseIntegerOr(value, def.fallback);
+    case OptionKind::Integer: {
+        const int read = parseIntegerOr(value, def.fallback);
+        int stored = read;
+        if (const auto range = optionRange(def))
+            stored = std::clamp(read, range->minimum, range->maximum);
+        if (stored != read && clampedNote) {
+            const auto range = optionRange(def);
+            *clampedNote = std::string(def.key) + "=" + std::to_string(read) + ", pouzito " + std::to_string(stored) +
+                           " (rozsah " + std::to_string(range->minimum) + ".." + std::to_string(range->maximum) + ")";
+        }
+        def.integer(k) = stored;
         break;
+    }
     case OptionKind::Byte:
         def.byte(k) = static_cast<std::uint8_t>(parseIntegerOr(value, def.fallback) & 0xFF);
         break;

@@ -4,6 +4,7 @@
 #include "store/config/Konfigurace.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,8 +35,18 @@ struct OptionDef {
 // The options in the order in which a key is matched (the first key equal to an element's name wins).
 const std::vector<OptionDef>& optionTable();
 
-// Sets the option from an element value by its kind (not for Action and List).
-void applyOption(const OptionDef& def, Konfigurace& k, const std::string& value);
+// The range of a size-like integer option (copies, widths, indents, offsets, limits): a value outside it is
+// stored as the nearer end. Nothing for an option without one.
+struct OptionRange {
+    int minimum;
+    int maximum;
+};
+std::optional<OptionRange> optionRange(const OptionDef& def);
+
+// Sets the option from an element value by its kind (not for Action and List). An integer outside the option's
+// range is clamped; clampedNote (when given) then receives "KEY=value read, pouzito value stored (rozsah
+// min..max)" and is left unchanged otherwise.
+void applyOption(const OptionDef& def, Konfigurace& k, const std::string& value, std::string* clampedNote = nullptr);
 
 // The option's value as text: logicals TRUE/FALSE, integers in decimal, texts as stored. Empty for Action
 // and List.

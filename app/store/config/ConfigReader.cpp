@@ -4,7 +4,9 @@
 #include "platform/NumberText.h"
 #include "platform/TextCase.h"
 #include "store/config/ConfigOptions.h"
+#include "store/config/XmlDocumentEnd.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -133,13 +135,16 @@ void ConfigReader::nactiText(const std::string& bytes, const std::string& source
     for (pugi::xml_node n = root.next_sibling(); n; n = n.next_sibling())
         if (n.type() == pugi::node_element)
             fail(sourceName, bytes, n.offset_debug(), "more than one root element");
+    // ...and drops text outside the root element, which a well-formed document has not either.
+    if (const auto outside = XmlDocumentEnd::obsahMimoKoren(bytes))
+        fail(sourceName, bytes, static_cast<std::ptrdiff_t>(*outside), "content outside the root element");
 
     if (pugi::xml_node s = root.child("DokladySloupce"))
-        NacistSloupce(s, k_.DokladySloupce);
+        NacistSloupce(s, k_.DokladySloupce, &upravy_);
     if (pugi::xml_node s = root.child("ObalKontoSloupce"))
-        NacistSloupce(s, k_.ObalKontoSloupce);
+        NacistSloupce(s, k_.ObalKontoSloupce, &upravy_);
     if (pugi::xml_node s = root.child("VraceneObalySloupce"))
-        NacistSloupce(s, k_.VraceneObalySloupce);
+        NacistSloupce(s, k_.VraceneObalySloupce, &upravy_);
     if (pugi::xml_node s = root.child("Firmy"))
         NacistFirmy(s, k_.Firmy);
     if (pugi::xml_node s = root.child("TiskoveFormulare"))
@@ -174,7 +179,10 @@ void ConfigReader::NacistVolbu(const pugi::xml_node& element) {
         } else if (def.kind == OptionKind::List) {
             NacistZaokrouhleni(element);
         } else {
-            applyOption(def, k_, *value);
+            std::string note;
+            applyOption(def, k_, *value, &note);
+            if (!note.empty())
+                upravy_.push_back(std::move(note));
         }
         return;
     }
@@ -182,11 +190,11 @@ void ConfigReader::NacistVolbu(const pugi::xml_node& element) {
 
 void ConfigReader::NacistSekciRidice(const pugi::xml_node& element) {
     if (pugi::xml_node s = element.child("DokladySloupce"))
-        NacistSloupce(s, k_.DokladySloupce);
+        NacistSloupce(s, k_.DokladySloupce, &upravy_);
     if (pugi::xml_node s = element.child("ObalKontoSloupce"))
-        NacistSloupce(s, k_.ObalKontoSloupce);
+        NacistSloupce(s, k_.ObalKontoSloupce, &upravy_);
     if (pugi::xml_node s = element.child("VraceneObalySloupce"))
-        NacistSloupce(s, k_.VraceneObalySloupce);
+        NacistSloupce(s, k_.VraceneObalySloupce, &upravy_);
     for (pugi::xml_node child : element.children())
         NacistVolbu(child);
 }
@@ -199,7 +207,7 @@ void ConfigReader::NacistZaokrouhleni(const pugi::xml_node& element) {
     });
 }
 
-void ConfigReader::NacistSloupce(const pugi::xml_node& section, TSloupceArr& layout) {
+void ConfigReader::NacistSloupce(const pugi::xml_node& section, TSloupceArr& layout, std::vector<std::string>* upravy) {
     layout.clear();
     for (pugi::xml_node child : section.children()) {
         TSloupce& c = layout.emplace_back();
@@ -208,9 +216,13 @@ void ConfigReader::NacistSloupce(const pugi::xml_node& section, TSloupceArr& lay
                 c.FieldName = value;
             else if (name == "DISPLAYLABEL")
                 c.DisplayLabel = value;
-            else if (name == "WIDTH")
-                c.Width = parseIntegerOr(value, 40);
-            else if (name == "DISPLAYFORMAT")
+            else if (name == "WIDTH") {
+                const int read = parseIntegerOr(value, 40);
+                c.Width = std::clamp(read, 0, kMaxSirkaSloupce);
+                if (c.Width != read && upravy)
+                    upravy->push_back("Width=" + std::to_string(read) + ", pouzito " + std::to_string(c.Width) +
+                                      " (rozsah 0.." + std::to_string(kMaxSirkaSloupce) + ")");
+            } else if (name == "DISPLAYFORMAT")
                 c.DisplayFormat = value;
             else if (name == "ALIGNMENT")
                 c.Alignment = parseIntegerOr(value, 0);

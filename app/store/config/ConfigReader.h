@@ -9,6 +9,7 @@
 #include <pugixml.hpp>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace rozpisky {
 
@@ -50,13 +51,21 @@ public:
     // NacistZaokrouhleni: empties the unit-rounding list and stores each positive step by unit.
     void NacistZaokrouhleni(const pugi::xml_node& element);
 
-    // One entry per child node of the section, in order; sub-elements with content set the fields.
-    static void NacistSloupce(const pugi::xml_node& section, TSloupceArr& layout);
+    // One entry per child node of the section, in order; sub-elements with content set the fields. A column
+    // Width is kept within 0..kMaxSirkaSloupce pixels (notes of clamped widths go to upravy when given).
+    static constexpr int kMaxSirkaSloupce = 2000;
+    static void NacistSloupce(const pugi::xml_node& section, TSloupceArr& layout,
+                              std::vector<std::string>* upravy = nullptr);
     static void NacistFirmy(const pugi::xml_node& section, TAddrInfoArr& firmy);
     static void NacistFormulare(const pugi::xml_node& section, TFormularInfoArr& formulare);
 
+    // What the reading changed to fit a range: one note per size-like option (or column width) whose value
+    // was clamped, "KEY=value, pouzito value (rozsah min..max)", in the order read.
+    const std::vector<std::string>& upraveneHodnoty() const { return upravy_; }
+
 private:
     Konfigurace& k_;
+    std::vector<std::string> upravy_;
     Registry& registry_;
     const FormatSettings& fs_;
     std::string idRidice_;

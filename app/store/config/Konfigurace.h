@@ -52,6 +52,7 @@ struct Konfigurace {
     bool UzavritPredTiskemVsechnyDoklady = true;
     std::string VychoziFormular; // trimmed
     bool TiskDokladuSOperacemi = false;
+    int LimitStahovaniMB = 256; // a download announced larger than this is refused before anything is received
 
     TSloupceArr DokladySloupce;      // document list grid
     TSloupceArr ObalKontoSloupce;    // packaging account grid

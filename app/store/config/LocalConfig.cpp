@@ -21,7 +21,7 @@ void saveProtected(IniFile& ini, const std::filesystem::path& programDir) {
 
 } // namespace
 
-void LocalConfig::NactiIni(const std::filesystem::path& programDir, const TPredvolby& predvolby,
+bool LocalConfig::NactiIni(const std::filesystem::path& programDir, const TPredvolby& predvolby,
                            TConnectInfo& pripojeni) {
     const IniFile ini(programDir / kFileName);
     const std::string firma = ini.readString(kConnect, "Firma", "");
@@ -38,13 +38,18 @@ void LocalConfig::NactiIni(const std::filesystem::path& programDir, const TPredv
                   {"Uzivatel", &TConnectInfo::Uzivatel},
                   {"Heslo", &TConnectInfo::Heslo}};
     const PasswordProtection protection(programDir);
+    bool opened = true;
     for (const auto& f : fields) {
         std::string value = ini.readString(kConnect, f.key, "");
-        if (f.member == &TConnectInfo::Heslo)
-            value = protection.reveal(value);
+        if (f.member == &TConnectInfo::Heslo) {
+            std::optional<std::string> clear = protection.tryReveal(value);
+            opened = clear.has_value();
+            value = clear.value_or("");
+        }
         if (!value.empty())
             pripojeni.*f.member = value;
     }
+    return opened;
 }
 
 void LocalConfig::ZapsatPripojeni(const std::filesystem::path& programDir, const TConnectInfo& entries) {

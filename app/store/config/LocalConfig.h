@@ -21,8 +21,9 @@ public:
 
     // NactiIni: a non-empty Firma replaces pripojeni.Firma; a preset of that name (any letter case) replaces
     // the whole of pripojeni; then each non-empty IDRidice, IPAdresa, Port, Uzivatel, Heslo replaces its
-    // field. Throws when a protected Heslo cannot be opened.
-    static void NactiIni(const std::filesystem::path& programDir, const TPredvolby& predvolby, TConnectInfo& pripojeni);
+    // field. A protected Heslo that cannot be opened (key file lost or damaged) counts as not set, like an
+    // empty key; the result is then false (true otherwise).
+    static bool NactiIni(const std::filesystem::path& programDir, const TPredvolby& predvolby, TConnectInfo& pripojeni);
 
     // Writes the six "Connect" keys from the entries (Firma, IDRidice, IPAdresa, Port, Uzivatel, Heslo), every
     // key even when empty, Heslo protected; other keys and lines of the file stay. One write of the file.

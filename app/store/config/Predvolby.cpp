@@ -8,10 +8,11 @@
 
 namespace rozpisky {
 
-TPredvolby Predvolby::NaplnitPredvolby(const std::filesystem::path& programDir) {
+TPredvolby Predvolby::NaplnitPredvolby(const std::filesystem::path& programDir, bool* hesloNeotevreno) {
     const IniFile ini(programDir / kFileName);
     const PasswordProtection protection(programDir);
     TPredvolby out;
+    bool unopened = false;
     for (int i = 0; i < kPocetPredvoleb; ++i) {
         const std::string section = "Predvolba" + std::to_string(i + 1);
         TConnectInfo& p = out[static_cast<size_t>(i)];
@@ -22,9 +23,13 @@ TPredvolby Predvolby::NaplnitPredvolby(const std::filesystem::path& programDir) 
         if (p.Port.empty())
             p.Port = "4567";
         p.Uzivatel = ini.readString(section, "Uzivatel", "");
-        p.Heslo = protection.reveal(ini.readString(section, "Heslo", ""));
+        std::optional<std::string> heslo = protection.tryReveal(ini.readString(section, "Heslo", ""));
+        unopened = unopened || !heslo;
+        p.Heslo = heslo.value_or("");
         p.SouborNastaveni = ini.readString(section, "SouborNastaveni", "PDA");
     }
+    if (hesloNeotevreno)
+        *hesloNeotevreno = unopened;
     return out;
 }
 

@@ -17,13 +17,14 @@ using TPredvolby = std::array<TConnectInfo, kPocetPredvoleb>;
 //   [Servis]                        keys Firma, IDRidice: salted hashes of the two service texts
 // A missing section (or file) gives an empty preset. In every preset IDRidice is empty, an empty or missing
 // Port is "4567" and a missing SouborNastaveni is "PDA". Heslo may be clear or protected ("enc:", see
-// PasswordProtection). Throws std::runtime_error when a protected Heslo cannot be opened.
+// PasswordProtection); a protected Heslo that cannot be opened (key file lost or damaged) reads as empty.
 class Predvolby {
 public:
     static constexpr const char* kFileName = "Predvolby.ini";
 
-    // NaplnitPredvolby: the presets of programDir/Predvolby.ini.
-    static TPredvolby NaplnitPredvolby(const std::filesystem::path& programDir);
+    // NaplnitPredvolby: the presets of programDir/Predvolby.ini. hesloNeotevreno, when given, is set to
+    // whether some protected Heslo could not be opened.
+    static TPredvolby NaplnitPredvolby(const std::filesystem::path& programDir, bool* hesloNeotevreno = nullptr);
 
     // NajitPredvolbu: index of the first preset whose Firma equals name without regard to letter case, or -1.
     // An empty name matches nothing (unused preset slots carry no name).

@@ -4,6 +4,9 @@
 
 #include "TempDir.h"
 #include "platform/FileRegistry.h"
+#include "store/config/ConfigOptions.h"
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -331,6 +334,10 @@ TEST(ConfigReader, EmptyOrMalformedFileSaysWhereItFailed) {
         {"<K>\n  <A>1</B>\n</K>", 2, 9, "mismatch"},
         {"<K>\n<A>1</A>\n", 2, 9, "mismatch"},
         {"<K/>\n<L/>", 2, 2, "more than one root element"},
+        {"<K><A>1</A></K>x", 1, 16, "content outside the root element"},
+        {"<K a='>'></K>\n<!-- c --> &amp;", 2, 12, "content outside the root element"},
+        {"<K><![CDATA[</K>]]></K><![CDATA[x]]>", 1, 24, "content outside the root element"},
+        {"zbytek<K/>", 1, 1, "content outside the root element"},
         {"<K a=1/>", 1, 6, "attribute"},
     };
     for (const auto& c : cases) {
@@ -345,6 +352,61 @@ TEST(ConfigReader, EmptyOrMalformedFileSaysWhereItFailed) {
             EXPECT_NE(std::string(e.what()).find("Rozpisky.cfg"), std::string::npos) << e.what();
         }
     }
+}
+
+TEST(ConfigReader, CommentsAndInstructionsAroundTheRootElementAreNoDamage) {
+    CfgDir d;
+    EXPECT_TRUE(d.read("<?xml version=\"1.0\"?>\n<!DOCTYPE K [<!ELEMENT K ANY>]>\n<!-- z centraly -->\n"
+                       "<K><PocetKopiiDokladu>2</PocetKopiiDokladu></K>\n<!-- konec -->\n<?konec?>\n",
+                       ""));
+    EXPECT_EQ(d.k.PocetKopiiDokladu, 2);
+}
+
+TEST(ConfigReader, SizeLikeOptionsAreKeptInTheirRangesAndTheClampsNoted) {
+    struct Case {
+        const char* key;
+        const char* value;
+        const char* stored;
+        const char* note; // empty: nothing was clamped
+    };
+    const Case cases[] = {
+        {"DelkaRadku", "2000000000", "200", "DelkaRadku=2000000000, pouzito 200 (rozsah 10..200)"},
+        {"DelkaRadku", "5", "10", "DelkaRadku=5, pouzito 10 (rozsah 10..200)"},
+        {"DelkaRadku", "15", "15", ""},
+        {"DelkaRadku", "abc", "28", ""}, // the fallback of a text that is no number
+        {"OdsazeniTiskuZlevaZnaku", "2000000000", "40",
+         "OdsazeniTiskuZlevaZnaku=2000000000, pouzito 40 (rozsah 0..40)"},
+        {"OdsazeniTiskuZlevaZnaku", "-3", "0", "OdsazeniTiskuZlevaZnaku=-3, pouzito 0 (rozsah 0..40)"},
+        {"PocetKopiiDokladu", "1000000", "20", "PocetKopiiDokladu=1000000, pouzito 20 (rozsah 0..20)"},
+        {"PocetKopiiRozpisky", "-1", "0", "PocetKopiiRozpisky=-1, pouzito 0 (rozsah 0..20)"},
+        {"PocetKopiiVracenychObalu", "20", "20", ""},
+        {"ZebraHorizontalOffset", "-5000", "-2000", "ZebraHorizontalOffset=-5000, pouzito -2000 (rozsah -2000..2000)"},
+        {"LimitStahovaniMB", "0", "1", "LimitStahovaniMB=0, pouzito 1 (rozsah 1..4096)"},
+        {"LimitStahovaniMB", "x", "256", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.value);
+        CfgDir d;
+        d.dir.write("Rozpisky.cfg", std::string("<K><") + c.key + ">" + c.value + "</" + c.key + "></K>");
+        ConfigReader reader(d.k, d.registry, d.fs, "");
+        ASSERT_TRUE(reader.NactiKonfiguraci(d.dir.path()));
+        const auto def = std::find_if(optionTable().begin(), optionTable().end(),
+                                      [&](const OptionDef& o) { return std::string(o.key) == c.key; });
+        ASSERT_NE(def, optionTable().end());
+        EXPECT_EQ(optionValueText(*def, d.k), c.stored);
+        EXPECT_EQ(reader.upraveneHodnoty(), *c.note ? std::vector<std::string>{c.note} : std::vector<std::string>{});
+    }
+    // A column width is a size too.
+    CfgDir d;
+    d.dir.write("Rozpisky.cfg", "<K><DokladySloupce><S><FieldName>A</FieldName><Width>100000</Width></S>"
+                                "<S><Width>-4</Width></S></DokladySloupce></K>");
+    ConfigReader reader(d.k, d.registry, d.fs, "");
+    reader.NactiKonfiguraci(d.dir.path());
+    ASSERT_EQ(d.k.DokladySloupce.size(), 2u);
+    EXPECT_EQ(d.k.DokladySloupce[0].Width, 2000);
+    EXPECT_EQ(d.k.DokladySloupce[1].Width, 0);
+    EXPECT_EQ(reader.upraveneHodnoty(), (std::vector<std::string>{"Width=100000, pouzito 2000 (rozsah 0..2000)",
+                                                                  "Width=-4, pouzito 0 (rozsah 0..2000)"}));
 }
 
 TEST(Konfigurace, ZebraPortNumbers) {

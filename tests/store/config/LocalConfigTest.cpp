@@ -119,13 +119,15 @@ TEST(LocalConfig, ClearPasswordWrittenByHandIsUsedAndProtectedAtTheNextWrite) {
     EXPECT_EQ(again.Heslo, "rucne");
 }
 
-TEST(LocalConfig, ProtectedPasswordWithoutItsKeyFileIsAClearError) {
+TEST(LocalConfig, ProtectedPasswordWithoutItsKeyFileCountsAsNotSet) {
     TempDir dir;
-    LocalConfig::ZapsatPripojeni(dir.path(), connect("F", "R", "", "", "", "heslo", ""));
+    LocalConfig::ZapsatPripojeni(dir.path(), connect("F", "R", "", "", "ridic", "heslo", ""));
     std::filesystem::remove(dir.file("Rozpisky.key"));
     TConnectInfo pripojeni;
-    EXPECT_THROW(LocalConfig::NactiIni(dir.path(), Predvolby::NaplnitPredvolby(dir.path()), pripojeni),
-                 std::runtime_error);
+    EXPECT_FALSE(LocalConfig::NactiIni(dir.path(), Predvolby::NaplnitPredvolby(dir.path()), pripojeni));
+    EXPECT_EQ(pripojeni.Heslo, "");
+    EXPECT_EQ(pripojeni.Uzivatel, "ridic");
+    EXPECT_EQ(pripojeni.IDRidice, "R");
 }
 
 TEST(LocalConfig, NavrhnoutCisloDokladu) {

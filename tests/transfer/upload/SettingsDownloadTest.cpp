@@ -164,6 +164,13 @@ TEST_F(SettingsDownloadRun, MissingOrBadFileKeepsThePreviousSettingsAndReloadsTh
         {"", SettingsResult::NotFound, "Nacteno 0 bytu. (Soubor nenalezen)", "Načteno 0 bytů. (Soubor nenalezen)"},
         {"<Nastaveni><Firmy>", SettingsResult::Error,
          "Chyba TNactiNastavForm.SpustNacitani: ", "Při načítání nastavení došlo k chybě."},
+        // Anything after the root element is damage too, though the XML reader would drop it unseen.
+        {"<Nastaveni><PoOdeslaniUzavrit>FALSE</PoOdeslaniUzavrit></Nastaveni>\nzbytek jineho souboru",
+         SettingsResult::Error, "Chyba TNactiNastavForm.SpustNacitani: Soubor nastavení není platný XML dokument",
+         "Při načítání nastavení došlo k chybě."},
+        {"<Nastaveni/>\n<Nastaveni><Firmy/></Nastaveni>", SettingsResult::Error,
+         "Chyba TNactiNastavForm.SpustNacitani: Soubor nastavení není platný XML dokument",
+         "Při načítání nastavení došlo k chybě."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.logLine);
@@ -251,6 +258,22 @@ TEST_F(SettingsDownloadRun, SoftKeyboardFollowsTheOptionAndClosingIsLogged) {
     EXPECT_EQ(dialogs.keyboardCalls, (std::vector<bool>{true, false}));
     form.FormClose();
     EXPECT_EQ(log.lines, std::vector<std::string>{"Nacitani ukonceno."});
+}
+
+TEST_F(SettingsDownloadRun, AFileAboveTheDownloadLimitIsRefusedAndThePreviousOneKept) {
+    const std::string previous = crLf(kSettings);
+    dir.write("Rozpisky.cfg", previous);
+    k.LimitStahovaniMB = 1;
+    server.offer("PDA.XML", "<Nastaveni>" + std::string((1 << 20) - 22, ' ') + "</Nastaveni>"); // 1 MB + 1 byte
+    SettingsEntries entries{"Servis", "0000", "127.0.0.1:" + std::to_string(server.port()), "ridic", "heslo"};
+    EXPECT_EQ(press(entries), SettingsResult::Error);
+    EXPECT_EQ(test::TempDir::read(dir.file("Rozpisky.cfg")), previous);
+    const std::string error = "soubor je příliš velký: server ohlásil 1048577 bajtů, povoleno je nejvýše 1048576 "
+                              "bajtů (1 MB); nic nebylo přijato";
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0], "Chyba TNactiNastavForm.SpustNacitani: " + error);
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].text, "Chyba: " + error + " při Při načítání nastavení došlo k chybě.");
 }
 
 } // namespace

@@ -86,6 +86,7 @@ void appendReturnedRow(dbf::Table& rows, const dbf::Table& obaly, const dbf::Tab
     rows.setInteger("Prijem", doklad.asInteger("Prijem"));
     rows.setInteger("Sklad", doklad.asInteger("Sklad"));
     rows.setInteger("TypDokladu", doklad.asInteger("TypDokladu"));
+    rows.setInteger("IDFirmy", doklad.asInteger("IDFirmy"));
     rows.post();
 }
 
@@ -133,9 +134,11 @@ void PackagingRules::afterInsert(dbf::Table& rows) {
 void PackagingRules::beforePost(dbf::Table& rows) {
     if (c_.VkladaniObalu)
         return;
+    lastOutcome = Outcome::Stored;
     try {
         storingRules(rows);
     } catch (const std::exception& e) {
+        lastOutcome = Outcome::Failed;
         const std::string text = e.what();
         // Edits the rules had started and not posted are dropped; posted changes stay.
         c_.DBDoklad.cancel();
@@ -182,6 +185,7 @@ void PackagingRules::storingRules(dbf::Table& rows) {
                 if (c_.konfigurace.ZakazatPrekroceniCastkyObaluNaDokladu) {
                     rows.setFloat("Vraceno", PuvodniVraceno);
                     update = false;
+                    lastOutcome = Outcome::Reverted;
                 }
             }
         }
@@ -191,11 +195,7 @@ void PackagingRules::storingRules(dbf::Table& rows) {
     if (!update)
         return;
     const double change = rows.asFloat("Vraceno") - PuvodniVraceno;
-    doklad.edit();
-    const double zaObaly = doklad.asFloat("ZaObaly") + rows.asFloat("CenaKAR") * change;
-    doklad.setFloat("ZaObaly", zaObaly);
-    doklad.setFloat("ZaokrNew", NovaZaokrouhleni(doklad.asFloat("Celkem"), doklad.asFloat("ZaObaly")));
-    doklad.post();
+    UlozZaObaly(doklad, NaHalere(doklad.asFloat("ZaObaly") + rows.asFloat("CenaKAR") * change));
     if (konto.isEmpty()) {
         konto.append();
         fillAccountRow(konto, rows, adresaId, kod);

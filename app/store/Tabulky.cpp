@@ -2,6 +2,7 @@
 #include "store/Tabulky.h"
 
 #include "platform/ProgramPaths.h"
+#include "store/dbf/RollbackJournal.h"
 #include "store/dbf/TableFile.h"
 
 #include <cstdint>
@@ -42,7 +43,24 @@ dbf::Table& Tabulky::tabulka(TableId id) {
     throw std::logic_error("Tabulky::tabulka: unknown table");
 }
 
+void Tabulky::ObnovitPoPreruseni() {
+    const dbf::RollbackJournal::Recovery r = dbf::RollbackJournal::recover(cestaZurnalu());
+    if (!r.found)
+        return;
+    std::string line;
+    if (!r.headerValid) {
+        line = "Nalezen zurnal nedokoncene operace bez zmen v tabulkach, smazan.";
+    } else {
+        line = "Nedokoncena operace vracena zpet podle zurnalu: obnoveno souboru " + std::to_string(r.files) +
+               ", useku " + std::to_string(r.images) + ".";
+        for (const std::string& missing : r.missing)
+            line += " Chybi soubor " + missing + ".";
+    }
+    log_.ZapisDoLogu(line);
+}
+
 void Tabulky::VytvoritDbfSoubory(bool recreate) {
+    ObnovitPoPreruseni();
     bool vraceneObalyVytvoreny = false;
     for (const TableSchema& schema : tableSchemas()) {
         dbf::Table& table = tabulka(schema.id);

@@ -50,9 +50,17 @@ public:
     // AdresarProgramu + file name.
     std::string cesta(const std::string& fileName) const { return adresar_ + fileName; }
 
-    // For each table in creation order: close, point at its file, create the file when `recreate` is set or
-    // the file is missing, open. When DBVraceneObaly.dbf was created, VytvoritIndexy runs once at the end.
-    // No error handler: the caller reports.
+    // The rollback journal of the operations that change several tables together (dbf::TableTransaction).
+    static constexpr const char* kZurnal = "Rozpisky.jnl";
+    std::string cestaZurnalu() const { return cesta(kZurnal); }
+    // Finishes an operation that a kill or a failed rollback left unfinished: when the journal is present, the
+    // tables get back what they held before that operation, with one event-log line; nothing happens when there
+    // is no journal. Throws DbfError when a restore write fails (the journal stays for the next attempt).
+    void ObnovitPoPreruseni();
+
+    // Runs ObnovitPoPreruseni first. Then for each table in creation order: close, point at its file, create the file
+    // when `recreate` is set or the file is missing, open. When DBVraceneObaly.dbf was created, VytvoritIndexy runs
+    // once at the end. No error handler: the caller reports.
     void VytvoritDbfSoubory(bool recreate);
     // Creates (or empties) one table file through DbX, then writes 0 at byte 29 of the new file.
     void VytvoritTabulku(const std::string& fileName, const std::vector<dbf::FieldDef>& fields);

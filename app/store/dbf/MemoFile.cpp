@@ -2,6 +2,8 @@
 #include "MemoFile.h"
 
 #include "DbfError.h"
+#include "FileIo.h"
+#include "RollbackJournal.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -34,31 +36,11 @@ std::uint32_t getU32(const char* b) {
 }
 
 void writeAll(int fd, const char* data, std::size_t size, off_t at, const std::string& path) {
-    while (size > 0) {
-        const ssize_t n = ::pwrite(fd, data, size, at);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            throw DbfError(path, systemError("cannot write"));
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-        at += n;
-    }
+    fileio::writeAll(fd, data, size, static_cast<std::uint64_t>(at), path);
 }
 
 bool readAll(int fd, char* data, std::size_t size, off_t at) {
-    while (size > 0) {
-        const ssize_t n = ::pread(fd, data, size, at);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= static_cast<std::size_t>(n);
-        at += n;
-    }
-    return true;
+    return fileio::readAll(fd, data, size, static_cast<std::uint64_t>(at));
 }
 
 std::string headerBlock(std::uint32_t nextFree, const std::string& baseName) {
@@ -85,8 +67,7 @@ void MemoFile::create(const std::string& path, const std::string& tableBaseName)
     try {
         const std::string b = headerBlock(1, tableBaseName);
         writeAll(fd, b.data(), b.size(), 0, path);
-        if (::fsync(fd) != 0)
-            throw DbfError(path, systemError("cannot flush"));
+        fileio::syncData(fd, path);
     } catch (...) {
         ::close(fd);
         throw;
@@ -106,21 +87,37 @@ void MemoFile::open(const std::string& path) {
         close();
         throw DbfError(path, "damaged memo file: shorter than its header block");
     }
-    size_ = static_cast<std::uint64_t>(st.st_size);
     const std::uint16_t blockSize =
         static_cast<std::uint16_t>(static_cast<unsigned char>(b[20]) | static_cast<unsigned char>(b[21]) << 8);
     if (blockSize != 0 && blockSize != kBlockSize) {
         close();
         throw DbfError(path, "memo block size " + std::to_string(blockSize) + " is not supported");
     }
+    try {
+        measure(static_cast<std::uint64_t>(st.st_size));
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+void MemoFile::measure(std::uint64_t size) {
     // New memos go after the last block present, whatever the header's next-free number says: a number
     // too small would overwrite memos, one too large would leave a hole. A partial last block counts whole.
-    const std::uint64_t blocksPresent = (size_ + kBlockSize - 1) / kBlockSize;
-    if (blocksPresent >= 0xFFFFFFFFull) {
-        close();
-        throw DbfError(path, "memo file too large");
-    }
+    const std::uint64_t blocksPresent = (size + kBlockSize - 1) / kBlockSize;
+    if (blocksPresent >= 0xFFFFFFFFull)
+        throw DbfError(path_, "memo file too large");
+    size_ = size;
     nextFree_ = static_cast<std::uint32_t>(std::max<std::uint64_t>(blocksPresent, 1));
+}
+
+void MemoFile::reload() {
+    if (fd_ >= 0)
+        measure(fileio::sizeOf(fd_, path_));
+}
+
+void MemoFile::setJournal(RollbackJournal* journal) {
+    journal_ = journal;
 }
 
 void MemoFile::close() {
@@ -166,6 +163,10 @@ std::uint32_t MemoFile::write(const std::string& text) {
     run[8 + text.size()] = kMemoTerminator;
     run[8 + text.size() + 1] = kMemoTerminator;
     const std::uint32_t block = nextFree_;
+    if (journal_ != nullptr) {
+        const int number = journal_->enroll(path_, fd_);
+        journal_->preserve(number, {{static_cast<std::uint64_t>(block) * kBlockSize, run.size()}, {0, 4}});
+    }
     writeAll(fd_, run.data(), run.size(), static_cast<off_t>(static_cast<std::uint64_t>(block) * kBlockSize), path_);
     nextFree_ = static_cast<std::uint32_t>(block + blocks);
     char next[4];
@@ -176,8 +177,8 @@ std::uint32_t MemoFile::write(const std::string& text) {
 }
 
 void MemoFile::flush() {
-    if (fd_ >= 0 && ::fdatasync(fd_) != 0)
-        throw DbfError(path_, systemError("cannot flush"));
+    if (fd_ >= 0)
+        fileio::syncData(fd_, path_);
 }
 
 } // namespace rozpisky::dbf

@@ -6,6 +6,8 @@
 
 namespace rozpisky::dbf {
 
+class RollbackJournal;
+
 // Layout (little-endian), see docs/dbf-format.md:
 //   block 0: 0-3 next free block, 4-7 zero, 8-15 table base name (NUL-padded), 16-19 00 00 02 01,
 //            20-21 block size (512), rest zero;
@@ -39,11 +41,20 @@ public:
     // Makes the memo file durable (fdatasync).
     void flush();
 
+    // While a journal is set (a transaction is running; not owned), the bytes a write overwrites, and the file's
+    // length, are saved durably in the journal first. nullptr ends it.
+    void setJournal(RollbackJournal* journal);
+    // Takes the free-block position from the file's size again (after a rollback truncated the file).
+    void reload();
+
 private:
+    void measure(std::uint64_t size);
+
     std::string path_;
     int fd_ = -1;
     std::uint32_t nextFree_ = 1;
     std::uint64_t size_ = 0;
+    RollbackJournal* journal_ = nullptr;
 };
 
 } // namespace rozpisky::dbf

@@ -292,6 +292,7 @@ void Table::post() {
         return;
     if (beforePost)
         beforePost(*this);
+    noteChange();
     for (auto it = memoEdits_.begin(); it != memoEdits_.end(); it = memoEdits_.erase(it)) {
         const std::uint32_t block = memo_.write(it->second);
         codec::putMemoBlock(buffer_.data() + header_.offsets[static_cast<std::size_t>(it->first)], block);
@@ -323,7 +324,7 @@ void Table::post() {
     state_ = State::Browse;
     buffer_.clear();
     visibleCount_ = -1;
-    if (autoFlush_)
+    if (autoFlush_ && journal_ == nullptr)
         flush();
     eof_ = bof_ = false;
     current_ = -2; // forces the details to follow even when the record number is unchanged
@@ -351,10 +352,11 @@ void Table::deleteRecord() {
     if (current_ < 0)
         throw DbfError(path_, "there is no current record to delete");
     const auto record = static_cast<std::uint32_t>(current_);
+    noteChange();
     file_.writeFlag(header_, record, '*');
     records_[static_cast<std::size_t>(record) * header_.recordLength] = '*';
     visibleCount_ = -1;
-    if (autoFlush_)
+    if (autoFlush_ && journal_ == nullptr)
         flush();
     const std::int64_t position = positionOf(record);
     std::int64_t r = findVisible(position + 1, +1);
@@ -371,6 +373,71 @@ void Table::flush() {
     requireOpen();
     memo_.flush();
     file_.flush();
+}
+
+// ---- transactions ---------------------------------------------------------------------------------------------
+
+void Table::joinTransaction(RollbackJournal* journal) {
+    if (journal_ != nullptr)
+        throw DbfError(path_, "the table is already in a transaction");
+    journal_ = journal;
+    snapshot_.reset();
+    file_.setJournal(journal);
+    memo_.setJournal(journal);
+}
+
+void Table::noteChange() {
+    if (journal_ == nullptr || snapshot_ || !isOpen())
+        return;
+    Snapshot s;
+    s.records = records_;
+    s.header = header_;
+    s.loadedHeaderCount = loadedHeaderCount_;
+    s.current = state_ == State::Insert ? beforeInsert_ : current_;
+    s.eof = eof_;
+    s.bof = bof_;
+    snapshot_ = std::move(s);
+}
+
+void Table::leaveTransaction(TransactionEnd end) {
+    journal_ = nullptr;
+    file_.setJournal(nullptr);
+    memo_.setJournal(nullptr);
+    std::optional<Snapshot> s = std::move(snapshot_);
+    snapshot_.reset();
+    if (!isOpen() || end == TransactionEnd::Committed)
+        return;
+    // An edit or insert that the failed operation left open is not carried into what comes next.
+    if (state_ == State::Edit || state_ == State::Insert)
+        cancel();
+    if (!s)
+        return;
+    if (end == TransactionEnd::RollbackFailed) {
+        // The file still holds changes that only the start-up's recovery takes back: nothing more may be
+        // read from or written to it until then.
+        close();
+        return;
+    }
+    state_ = State::Browse;
+    buffer_.clear();
+    memoEdits_.clear();
+    records_ = std::move(s->records);
+    header_ = std::move(s->header);
+    loadedHeaderCount_ = s->loadedHeaderCount;
+    memo_.reload();
+    for (auto& index : indexes_)
+        index->rebuild(header_.recordCount, [&](std::uint32_t r) { return keyOf(*index, recordBytes(r)); });
+    visibleCount_ = -1;
+    if (s->current >= 0 && s->current < static_cast<std::int64_t>(header_.recordCount) &&
+        visible(static_cast<std::uint32_t>(s->current))) {
+        current_ = -2; // the details follow the restored position
+        setCurrent(s->current);
+        eof_ = s->eof;
+        bof_ = s->bof;
+    } else {
+        current_ = -2;
+        first();
+    }
 }
 
 // ---- filter and indexes --------------------------------------------------------------------------------------

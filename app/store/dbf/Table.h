@@ -5,6 +5,7 @@
 #include "store/dbf/Expression.h"
 #include "store/dbf/FieldDef.h"
 #include "store/dbf/MemoFile.h"
+#include "store/dbf/RollbackJournal.h"
 #include "store/dbf/TableFile.h"
 #include "store/dbf/TableIndex.h"
 
@@ -162,7 +163,29 @@ public:
     std::uint32_t headerRecordCount() const { return loadedHeaderCount_; }
     std::uint64_t fileSize() const { return file_.size(); }
 
+    // Used by TableTransaction (see there). While joined, every write of this table and its memo file is saved in
+    // the journal first, posts do not flush, and pack() is refused; the first change keeps a copy of the records
+    // in memory. Joining a table that is already in a transaction throws DbfError.
+    enum class TransactionEnd { Committed, RolledBack, RollbackFailed };
+    void joinTransaction(RollbackJournal* journal);
+    // Committed: the copy is dropped. RolledBack (the files are as before): an edit or insert in progress is
+    // dropped, and the records, the record count and the position as they were before the first change come back.
+    // RollbackFailed: a changed table is closed (its file waits for the start-up's recovery).
+    void leaveTransaction(TransactionEnd end);
+    bool inTransaction() const { return journal_ != nullptr; }
+
 private:
+    // The in-memory state before the first change inside a transaction.
+    struct Snapshot {
+        std::vector<char> records;
+        DbfHeader header;
+        std::uint32_t loadedHeaderCount = 0;
+        std::int64_t current = -1;
+        bool eof = true;
+        bool bof = true;
+    };
+    void noteChange();
+
     class RecordView;
 
     const char* recordBytes(std::uint32_t record) const;
@@ -222,6 +245,9 @@ private:
     int detailIndex_ = -1;
     std::optional<Value> masterValue_; // the master's current value; none when the master has no record
     std::vector<Table*> details_;
+
+    RollbackJournal* journal_ = nullptr; // not owned; set while in a transaction
+    std::optional<Snapshot> snapshot_;
 };
 
 } // namespace rozpisky::dbf

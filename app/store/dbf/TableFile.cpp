@@ -2,6 +2,8 @@
 #include "TableFile.h"
 
 #include "DbfError.h"
+#include "FileIo.h"
+#include "RollbackJournal.h"
 
 #include <cerrno>
 #include <cstring>
@@ -19,44 +21,15 @@ std::string systemError(const std::string& what) {
 }
 
 bool readAll(int fd, char* data, std::size_t size, off_t at) {
-    while (size > 0) {
-        const ssize_t n = ::pread(fd, data, size, at);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= static_cast<std::size_t>(n);
-        at += n;
-    }
-    return true;
+    return fileio::readAll(fd, data, size, static_cast<std::uint64_t>(at));
 }
 
 void writeAllTo(int fd, const char* data, std::size_t size, std::uint64_t at, const std::string& path) {
-    while (size > 0) {
-        const ssize_t n = ::pwrite(fd, data, size, static_cast<off_t>(at));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            throw DbfError(path, systemError("cannot write"));
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-        at += static_cast<std::uint64_t>(n);
-    }
+    fileio::writeAll(fd, data, size, at, path);
 }
 
-// Makes a new or renamed directory entry durable.
-void syncDirectoryOf(const std::string& path) {
-    std::string dir = path;
-    const auto slash = dir.find_last_of('/');
-    dir = slash == std::string::npos ? std::string(".") : (slash == 0 ? std::string("/") : dir.substr(0, slash));
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
+// Header bytes 0-11 (version, date, count, lengths): what every post rewrites.
+constexpr std::uint64_t kPostHeaderBytes = 12;
 
 std::uint64_t recordOffset(const DbfHeader& h, std::uint32_t record) {
     return h.headerLength + static_cast<std::uint64_t>(record) * h.recordLength;
@@ -151,7 +124,21 @@ void TableFile::writeAt(const char* bytes, std::size_t size, std::uint64_t at) {
     writeAllTo(fd_, bytes, size, at, path_);
 }
 
+void TableFile::setJournal(RollbackJournal* journal) {
+    journal_ = journal;
+}
+
+void TableFile::guard(std::uint64_t at, std::uint64_t size) {
+    if (journal_ == nullptr)
+        return;
+    if (fd_ < 0)
+        throw DbfError(path_, "the table is not open");
+    const int number = journal_->enroll(path_, fd_);
+    journal_->preserve(number, {{at, size}, {0, kPostHeaderBytes}});
+}
+
 void TableFile::writeRecord(const DbfHeader& header, std::uint32_t record, const char* bytes, bool appended) {
+    guard(recordOffset(header, record), header.recordLength + (appended ? 1u : 0u));
     if (appended) {
         std::string run(bytes, header.recordLength);
         run.push_back(DbfHeader::kEndOfFile);
@@ -164,14 +151,15 @@ void TableFile::writeRecord(const DbfHeader& header, std::uint32_t record, const
 }
 
 void TableFile::writeFlag(const DbfHeader& header, std::uint32_t record, char flag) {
+    guard(recordOffset(header, record), 1);
     writeAt(&flag, 1, recordOffset(header, record));
     const std::string prefix = header.encodePrefix();
     writeAt(prefix.data(), prefix.size(), 0);
 }
 
 void TableFile::flush() {
-    if (fd_ >= 0 && ::fdatasync(fd_) != 0)
-        throw DbfError(path_, systemError("cannot flush"));
+    if (fd_ >= 0)
+        fileio::syncData(fd_, path_);
 }
 
 std::uint64_t TableFile::size() const {
@@ -184,6 +172,8 @@ std::uint64_t TableFile::size() const {
 void TableFile::rewrite(const DbfHeader& header, const std::vector<char>& records) {
     if (fd_ < 0)
         throw DbfError(path_, "the table is not open");
+    if (journal_ != nullptr)
+        throw DbfError(path_, "a table cannot be rewritten inside a transaction");
     const std::string temp = path_ + ".pack";
     const int out = ::open(temp.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (out < 0)
@@ -195,16 +185,14 @@ void TableFile::rewrite(const DbfHeader& header, const std::vector<char>& record
             writeAllTo(out, records.data(), records.size(), head.size(), temp);
         const char eof = DbfHeader::kEndOfFile;
         writeAllTo(out, &eof, 1, head.size() + records.size(), temp);
-        if (::fsync(out) != 0)
-            throw DbfError(temp, systemError("cannot flush"));
-        if (::rename(temp.c_str(), path_.c_str()) != 0)
-            throw DbfError(path_, systemError("cannot replace the file"));
+        fileio::syncData(out, temp);
+        fileio::rename(temp, path_);
     } catch (...) {
         ::close(out);
         ::unlink(temp.c_str());
         throw;
     }
-    syncDirectoryOf(path_);
+    fileio::syncDirectoryOf(path_, false);
     ::close(fd_);
     fd_ = out;
     lock(exclusive_);
@@ -235,8 +223,7 @@ void TableFile::patchByte(const std::string& path, std::uint64_t offset, std::ui
             throw DbfError(path, "offset " + std::to_string(offset) + " lies past the end of the file");
         const char byte = static_cast<char>(value);
         writeAllTo(fd, &byte, 1, offset, path);
-        if (::fdatasync(fd) != 0)
-            throw DbfError(path, systemError("cannot flush"));
+        fileio::syncData(fd, path);
     } catch (...) {
         ::close(fd);
         throw;
@@ -252,19 +239,17 @@ void TableFile::create(const std::string& path, const DbfHeader& header) {
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
             throw DbfError(path, errno == EWOULDBLOCK ? std::string("the table is in use by another opener")
                                                       : systemError("cannot lock"));
-        if (::ftruncate(fd, 0) != 0)
-            throw DbfError(path, systemError("cannot empty"));
+        fileio::truncate(fd, 0, path);
         std::string bytes = header.encode();
         bytes.push_back(DbfHeader::kEndOfFile);
         writeAllTo(fd, bytes.data(), bytes.size(), 0, path);
-        if (::fdatasync(fd) != 0)
-            throw DbfError(path, systemError("cannot flush"));
+        fileio::syncData(fd, path);
     } catch (...) {
         ::close(fd);
         throw;
     }
     ::close(fd);
-    syncDirectoryOf(path);
+    fileio::syncDirectoryOf(path, false);
 }
 
 } // namespace rozpisky::dbf

@@ -9,6 +9,8 @@
 
 namespace rozpisky::dbf {
 
+class RollbackJournal;
+
 // The numbers of a table file's header against its size, read without opening the table.
 struct FileFacts {
     std::uint32_t headerRecordCount = 0; // bytes 4-7
@@ -48,8 +50,12 @@ public:
     // Makes the file durable (fdatasync).
     void flush();
 
+    // While a journal is set (a transaction is running; not owned), every write first has the original bytes it
+    // overwrites saved durably in the journal; rewrite() is refused. nullptr ends it.
+    void setJournal(RollbackJournal* journal);
+
     // Replaces the file with the given header and records (written to a sibling file, made durable, then
-    // renamed over the old one; the lock is taken again on the new file).
+    // renamed over the old one; the lock is taken again on the new file). Refused inside a transaction.
     void rewrite(const DbfHeader& header, const std::vector<char>& records);
 
     // Switches the lock of the open file between shared and exclusive. Throws DbfError (the lock unchanged)
@@ -70,10 +76,13 @@ public:
 private:
     void lock(bool exclusive);
     void writeAt(const char* bytes, std::size_t size, std::uint64_t at);
+    // Saves the original bytes of [at, at+size) and of the header bytes a post rewrites, when journaling.
+    void guard(std::uint64_t at, std::uint64_t size);
 
     std::string path_;
     int fd_ = -1;
     bool exclusive_ = false;
+    RollbackJournal* journal_ = nullptr;
 };
 
 } // namespace rozpisky::dbf

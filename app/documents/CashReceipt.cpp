@@ -5,6 +5,7 @@
 #include "documents/KeyFilters.h"
 #include "platform/DateTimeNumber.h"
 #include "platform/NumberText.h"
+#include "store/dbf/TableTransaction.h"
 
 #include <cmath>
 #include <initializer_list>
@@ -63,10 +64,12 @@ bool CashReceipt::ok(const std::string& amountText) {
         const std::optional<double> amount = parseDecimal(amountText, c_.fs);
         if (!amount)
             throw std::runtime_error("'" + amountText + "' is not a valid floating point value");
+        dbf::TableTransaction tx(c_.journalPath(), {&d});
         d.edit();
         d.setDateTime("DatZaplace", std::floor(Now()));
         d.setFloat("ZAPLACENO", *amount + d.asFloat("ZaplSklad"));
         d.post();
+        tx.commit();
     } catch (const std::exception& e) {
         d.cancel();
         c_.log.ZapisDoLogu(std::string("Chyba TPrijemHotForm.Button1Click: ") + e.what());

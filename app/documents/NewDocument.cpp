@@ -5,6 +5,7 @@
 #include "platform/DateTimeNumber.h"
 #include "platform/NumberText.h"
 #include "store/config/LocalConfig.h"
+#include "store/dbf/TableTransaction.h"
 
 #include <algorithm>
 #include <charconv>
@@ -171,7 +172,11 @@ SaveOutcome NewDocument::UlozDoklad(const NewDocumentFields& fields, const ShowP
     // a stored document whose number the counter has not passed.
     LocalConfig::NastavitCitacDokladu(c_.programDir, static_cast<int>(counterAfter));
 
+    // The document and, for 997, its packaging rows and account rows are stored all or nothing.
     dbf::Table& d = c_.DBDoklad;
+    if (!c_.DBObalKonto.isOpen())
+        c_.DBObalKonto.open();
+    dbf::TableTransaction tx(c_.journalPath(), {&d, &c_.DBVraceneObaly, &c_.DBObalKonto});
     const long long poradi = d.physicalCount() + 1;
     d.append();
     try {
@@ -196,9 +201,10 @@ SaveOutcome NewDocument::UlozDoklad(const NewDocumentFields& fields, const ShowP
         throw;
     }
 
-    if (type_ == kUniversalPackagingReceipt) {
+    if (type_ == kUniversalPackagingReceipt)
         VytvorObalyDokladu();
-    } else if (showPreview) {
+    tx.commit();
+    if (type_ != kUniversalPackagingReceipt && showPreview) {
         PreviewRequest request;
         request.question = kPrintClosesQuestion;
         request.copies = c_.konfigurace.PocetKopiiDokladu;

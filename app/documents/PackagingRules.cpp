@@ -4,6 +4,7 @@
 #include "documents/DocumentAmounts.h"
 #include "documents/KeyFilters.h"
 #include "platform/NumberText.h"
+#include "store/dbf/TableTransaction.h"
 
 #include <cmath>
 #include <exception>
@@ -23,8 +24,10 @@ bool isBlank(const std::string& text) {
     return text.find_first_not_of(' ') == std::string::npos;
 }
 
+// Inside a table transaction the commit makes the files durable, once for all the operation's posts.
 void flushAfterPost(dbf::Table& table) {
-    table.flush();
+    if (!table.inTransaction())
+        table.flush();
 }
 
 // Copies the packaging data of a returned-packaging row onto a new account row.
@@ -120,6 +123,22 @@ void PackagingRules::uninstall() {
     for (dbf::Table* t : {&c_.DBDoklad, &c_.DBDoklDPH, &c_.DBObalKonto, &c_.DBVraceneObaly})
         t->afterPost = nullptr;
     installed_ = false;
+}
+
+PackagingRules::Outcome PackagingRules::ulozMnozstvi(double quantity) {
+    dbf::Table& rows = c_.DBVraceneObaly;
+    if (!c_.DBObalKonto.isOpen())
+        c_.DBObalKonto.open();
+    dbf::TableTransaction tx(c_.journalPath(), {&rows, &c_.DBDoklad, &c_.DBObalKonto});
+    rows.edit();
+    rows.setFloat("Vraceno", quantity);
+    rows.post();
+    if (lastOutcome == Outcome::Failed) {
+        tx.rollback();
+        return lastOutcome;
+    }
+    tx.commit();
+    return lastOutcome;
 }
 
 void PackagingRules::beforeEdit(dbf::Table& rows) {

@@ -60,6 +60,12 @@ public:
     };
     Outcome lastOutcome = Outcome::Stored;
 
+    // Stores `quantity` on DBVraceneObaly's current row through the storing rules, as one all-or-nothing
+    // operation over the row, the document and the account row (a table transaction): a kill at any moment
+    // leaves all three as before or all three changed. Returns the rules' outcome; after Failed nothing is
+    // changed (the rules' box was shown). A write error throws, with nothing changed.
+    Outcome ulozMnozstvi(double quantity);
+
     // The handlers themselves, callable on their own.
     void beforeEdit(dbf::Table& rows);
     void afterInsert(dbf::Table& rows);

@@ -50,11 +50,8 @@ int runReturn(ToolContext& context, const std::vector<std::string>& args) {
             throw std::runtime_error("there is no packaging type " + args[1]);
         }
     }
-    rows.edit();
-    rows.setFloat("Vraceno", *quantity);
-    rows.post();
+    const auto outcome = docs.rules.ulozMnozstvi(*quantity);
     const double stored = rows.asFloat("Vraceno");
-    const auto outcome = docs.rules.lastOutcome;
     entry.close();
 
     FormatSettings dot;

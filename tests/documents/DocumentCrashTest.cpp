@@ -120,8 +120,8 @@ protected:
         EXPECT_EQ(first.exitCode, 0) << first.err;
     }
 
-    // Kills `args` at every file operation from the first one the start-up alone does not make, then starts the
-    // program (rozpisky-tool list) and checks the tables; `check` sees each recovered state.
+    // Kills `args` at every file operation it makes (start-up and shutdown included), then starts the program
+    // (rozpisky-tool list) and checks the tables; `check` sees each recovered state.
     void killEverywhere(const std::string& args, const std::function<void(const Files&, bool done)>& check) {
         const long long startup = operations(t.dir, "list");
         TempDir probe;
@@ -129,7 +129,7 @@ protected:
         const long long total = operations(probe, args);
         ASSERT_GT(total, startup) << args;
         int kills = 0;
-        for (long long n = std::max(1LL, startup - 2); n <= total; ++n) {
+        for (long long n = 1; n <= total; ++n) {
             TempDir run;
             copyDir(t.dir.path(), run.path());
             const ToolRun killed = runWithEnv(run, "ROZPISKY_FAULT_KILL_AT=" + std::to_string(n), args);

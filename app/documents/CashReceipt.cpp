@@ -5,6 +5,7 @@
 #include "documents/KeyFilters.h"
 #include "platform/DateTimeNumber.h"
 #include "platform/NumberText.h"
+#include "store/dbf/TableTransaction.h"
 
 #include <cmath>
 #include <initializer_list>
@@ -39,7 +40,7 @@ const CashReceiptView& CashReceipt::open() {
     }
     CashReceiptView v;
     v.CisloDokl = d.asInteger("CISLODOKL");
-    if (c_.DBAdresy.isOpen() && !c_.DBAdresy.asString("KJMENO").empty())
+    if (idAdresy >= 0 && c_.DBAdresy.isOpen() && !c_.DBAdresy.asString("KJMENO").empty())
         v.OdberneMisto = joined(c_.DBAdresy, {"KJMENO", "KJMENO2", "KULICE", "KPSC", "KMESTO"});
     else
         v.OdberneMisto = d.asString("OdberMisto");
@@ -49,34 +50,38 @@ const CashReceiptView& CashReceipt::open() {
     v.Zaplaceno = a.Zaplaceno;
     v.ZaObaly = a.ZaObaly;
     v.ZbyvaDoplatit = FloatToStrGeneral(a.remainingRounded(), c_.fs) + " Kč";
-    v.proposal = FloatToStrGeneral(a.amountDue(), c_.fs);
+    v.proposal = FloatToStrGeneral(a.dueOnRoute(), c_.fs);
     view_ = v;
     return view_;
 }
 
 bool CashReceipt::ok(const std::string& amountText) {
     dbf::Table& d = c_.DBDoklad;
+    failed_ = false;
     if (amountText.empty())
         return true;
     try {
         const std::optional<double> amount = parseDecimal(amountText, c_.fs);
         if (!amount)
             throw std::runtime_error("'" + amountText + "' is not a valid floating point value");
+        dbf::TableTransaction tx(c_.journalPath(), {&d});
         d.edit();
         d.setDateTime("DatZaplace", std::floor(Now()));
         d.setFloat("ZAPLACENO", *amount + d.asFloat("ZaplSklad"));
         d.post();
+        tx.commit();
     } catch (const std::exception& e) {
         d.cancel();
         c_.log.ZapisDoLogu(std::string("Chyba TPrijemHotForm.Button1Click: ") + e.what());
         c_.dialogs.warning("Příjem hotovosti.", "Uvedená částka se nepovedla uložit.");
+        failed_ = true;
         return true;
     }
     const double entered = parseDecimal(amountText, c_.fs).value_or(0.0);
-    const DocumentAmounts a = DocumentAmounts::of(d);
-    if (std::fabs(entered + a.ZaplSklad - a.amountDue()) > 0.009) {
+    const double due = DocumentAmounts::of(d).dueOnRoute();
+    if (std::fabs(entered - due) > 0.009) {
         return c_.dialogs.question(kCaption, "Částka " + amountText + " Kč neodpovídá doplatku za doklad ve výši " +
-                                                 FloatToStrGeneral(a.amountDue(), c_.fs) + " Kč.\r\nPokračovat?");
+                                                 FloatToStrGeneral(due, c_.fs) + " Kč.\r\nPokračovat?");
     }
     return true;
 }

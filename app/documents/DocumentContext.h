@@ -28,6 +28,10 @@ struct DocumentContext {
     bool& VkladaniObalu;              // true while the program itself inserts returned-packaging rows
     FormatSettings& fs;               // the program-wide regional settings (decimal separator of entered amounts)
     std::filesystem::path programDir; // AdresarProgramu: Rozpisky.ini lives here
+
+    // The rollback journal of operations that change several tables together (in the program folder; the
+    // start-up rolls back whatever a killed run left in it).
+    std::string journalPath() const { return (programDir / "Rozpisky.jnl").string(); }
 };
 
 } // namespace rozpisky::documents

@@ -47,6 +47,21 @@ bool JeDokladUzamcen(const DocumentContext& c) {
     return c.DBDoklad.asBoolean("Uzavren") || (c.konfigurace.PoOdeslaniUzavrit && rozpiskaOdeslana(c));
 }
 
+bool LzeVracetObaly(const DocumentContext& c) {
+    return c.DBDoklad.asInteger("IDADRESY") >= 0 || c.DBDoklad.asInteger("TypDokladu") == 997;
+}
+
+bool LzePrijmoutHotovost(const DocumentContext& c) {
+    const dbf::Table& d = c.DBDoklad;
+    const bool paidAndClosed = d.asBoolean("Uzavren") && std::fabs(d.asFloat("Zaplaceno")) >= 0.01;
+    const bool sentAndLocked = c.konfigurace.PoOdeslaniUzavrit && rozpiskaOdeslana(c);
+    return !paidAndClosed && !sentAndLocked && d.asInteger("TypDokladu") != 997;
+}
+
+bool LzeVytvoritNovyDoklad(const DocumentContext& c) {
+    return !rozpiskaOdeslana(c);
+}
+
 const DocumentMenuState& DocumentMenu::ObnovStavDokladu() {
     const dbf::Table& d = c_.DBDoklad;
     const long long idAdresy = d.asInteger("IDADRESY");
@@ -60,7 +75,7 @@ const DocumentMenuState& DocumentMenu::ObnovStavDokladu() {
     if (idAdresy >= 0 || typ >= 990) {
         if (!c_.DBAdresy.isOpen())
             c_.DBAdresy.open();
-        if (!c_.DBAdresy.asString("KJMENO").empty() && typ < 990)
+        if (idAdresy >= 0 && !c_.DBAdresy.asString("KJMENO").empty() && typ < 990)
             s.OdberneMisto = joined(c_.DBAdresy, {"KJMENO", "KJMENO2", "KUlice", "KMesto"});
         else
             s.OdberneMisto = d.asString("OdberMisto");
@@ -68,10 +83,8 @@ const DocumentMenuState& DocumentMenu::ObnovStavDokladu() {
         c_.DBAdresy.close();
         s.OdberneMisto = DocumentMenuState::kNoAddress;
     }
-    s.vraceneObalyEnabled = idAdresy >= 0 || typ == 997;
-    const bool paidAndClosed = d.asBoolean("Uzavren") && std::fabs(d.asFloat("Zaplaceno")) >= 0.01;
-    const bool sentAndLocked = c_.konfigurace.PoOdeslaniUzavrit && rozpiskaOdeslana(c_);
-    s.prijemHotovostiEnabled = !paidAndClosed && !sentAndLocked && typ != 997;
+    s.vraceneObalyEnabled = LzeVracetObaly(c_);
+    s.prijemHotovostiEnabled = LzePrijmoutHotovost(c_);
     s.obaloveKontoEnabled = idAdresy >= 0;
     state_ = s;
     return state_;
@@ -105,10 +118,15 @@ DocumentDetail DocumentMenu::detail() {
     const dbf::Table& d = c_.DBDoklad;
     DocumentDetail t;
     t.CisloDokl = d.asInteger("CISLODOKL");
-    if (c_.DBAdresy.isOpen()) {
-        t.OdberneMisto = joined(c_.DBAdresy, {"KJMENO", "KJMENO2", "KULICE", "KPSC", "KMESTO"});
-        t.Telefon = c_.DBAdresy.asString("TELEFON");
-        t.DealerJm = c_.DBAdresy.asString("DealerJm");
+    // Only a document with an address shows the address record; the table may stand on any customer otherwise.
+    if (d.asInteger("IDADRESY") >= 0) {
+        if (c_.DBAdresy.isOpen()) {
+            t.OdberneMisto = joined(c_.DBAdresy, {"KJMENO", "KJMENO2", "KULICE", "KPSC", "KMESTO"});
+            t.Telefon = c_.DBAdresy.asString("TELEFON");
+            t.DealerJm = c_.DBAdresy.asString("DealerJm");
+        }
+    } else if (d.asInteger("TypDokladu") >= 990) {
+        t.OdberneMisto = d.asString("OdberMisto"); // a device-made document's own text, as the menu shows it
     }
     t.FakturacniAdresa = joined(d, {"JMENO", "JMENO2", "ULICE", "PSC", "MESTO"});
     t.Celkem = d.asFloat("CELKEM");

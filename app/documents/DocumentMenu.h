@@ -13,6 +13,20 @@ namespace rozpisky::documents {
 bool JeDokladUzamcen(const DocumentContext& c);
 bool rozpiskaOdeslana(const DocumentContext& c);
 
+// The enable rules of the document actions, for the forms and the tool alike (DBDoklad's current record):
+// "Vrácené obaly" needs an address (IDADRESY >= 0) or type 997; "Příjem hotovosti" is refused on a closed
+// document already paid (|Zaplaceno| >= 0.01), after the upload when PoOdeslaniUzavrit is on, and on type 997;
+// the main menu's new documents (997, 998, 999) are refused once the route sheet was sent.
+bool LzeVracetObaly(const DocumentContext& c);
+bool LzePrijmoutHotovost(const DocumentContext& c);
+bool LzeVytvoritNovyDoklad(const DocumentContext& c);
+
+// What the tool says where a form would have the action disabled or its grid read-only.
+inline constexpr const char* kObalyBezAdresy = "Doklad nemá přidělenou adresu, obaly k němu nelze vracet.";
+inline constexpr const char* kDokladUzamcen = "Doklad je uzavřen nebo byla rozpiska odeslána, nelze jej upravovat.";
+inline constexpr const char* kHotovostNelze = "K tomuto dokladu nelze přijmout hotovost.";
+inline constexpr const char* kNovyDokladPoOdeslani = "Rozpiska byla odeslána, nové doklady nelze vytvářet.";
+
 // What the menu form shows; every text is the system's own.
 struct DocumentMenuState {
     static constexpr const char* kCaption = "Menu dokladu";
@@ -36,7 +50,10 @@ struct DocumentMenuState {
 // What the detail form shows ("Detail dokladu").
 struct DocumentDetail {
     long long CisloDokl = 0;
-    std::string OdberneMisto;     // address record's KJMENO, KJMENO2, KULICE, KPSC, KMESTO joined with ", "
+    // A document with an address: the address record's KJMENO, KJMENO2, KULICE, KPSC, KMESTO joined with ", "
+    // (empty while the address table is closed). A document without address (IDADRESY < 0) never shows a
+    // customer's address, telephone or dealer: its own OdberMisto for types 990 and above, else empty.
+    std::string OdberneMisto;
     std::string FakturacniAdresa; // document's JMENO, JMENO2, ULICE, PSC, MESTO joined with ", "
     std::string Telefon;          // address record's TELEFON
     double Celkem = 0;

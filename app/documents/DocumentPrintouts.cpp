@@ -1,6 +1,7 @@
 // The document printouts whose layout is fixed in code: receipt, cash document, addendum, and their dispatcher.
 #include "documents/DocumentPrintouts.h"
 
+#include "documents/DocumentAmounts.h"
 #include "documents/PackagingVat.h"
 #include "documents/PrintNumbers.h"
 #include "platform/NumberText.h"
@@ -108,20 +109,20 @@ void addendum(PrintLines& lines, PrintTables& tables, const FormatSettings& fs) 
     appendEmpty(lines, 1);
     lines.push_back(I + "Celkové vyúčtování DPH:");
     lines.push_back(I + DoplnZleva("Základ / Daň", ' ', L));
+    // A credit that disagrees with the rows is corrected (with its rounding) before the statement uses it.
+    if (std::fabs(soucetObalu - doklad.asFloat("ZaObaly")) >= 0.01)
+        UlozZaObaly(doklad, soucetObalu);
     dbf::Table& dph = tables.DBDoklDPH;
     DoplnRadkyDph(seznam, dph, doklad);
+    DoplnRadekZaokrouhleni(dph, doklad);
     const double zaokrNew = doklad.asFloat("ZaokrNew");
+    ZaokrouhleniDph zaokrouhleni(zaokrNew);
     for (dph.first(); !dph.eof(); dph.next()) {
-        const RadekSouhrnuDph radek = SouhrnDph(dph, seznam, zaokrNew, fs);
+        const RadekSouhrnuDph radek =
+            SouhrnDph(dph, seznam, zaokrouhleni.rounding(dph.asFloat("Procento")), fs);
         lines.push_back(I + radek.popis +
                         DoplnZleva(amountTextUntrimmed(radek.zaklad, fs) + " / " + amountTextUntrimmed(radek.dan, fs),
                                    ' ', L - characterCount(radek.popis)));
-    }
-
-    if (std::fabs(soucetObalu - doklad.asFloat("ZaObaly")) >= 0.01) {
-        doklad.edit();
-        doklad.setFloat("ZaObaly", soucetObalu);
-        doklad.post();
     }
 
     const double celkem = doklad.asFloat("Celkem");
@@ -136,7 +137,7 @@ void addendum(PrintLines& lines, PrintTables& tables, const FormatSettings& fs) 
     if (std::fabs(zaokrNew) > 0.0099)
         lines.push_back(I + "Zaokrouhlení   :" + DoplnZleva(amountText(zaokrNew, fs), ' ', w));
     lines.push_back(I + "Zaplaceno      :" + DoplnZleva(amountText(zaplaceno - zaplSklad, fs), ' ', w));
-    const double zbyva = celkem - zaObaly - zaplaceno + zaokrNew;
+    const double zbyva = NaHalere(celkem - zaObaly - zaplaceno + zaokrNew);
     if (std::fabs(zbyva) > 0.01)
         lines.push_back(I + "Zbývá k úhradě :" + DoplnZleva(amountText(zbyva, fs), ' ', w));
     appendEmpty(lines, 1);

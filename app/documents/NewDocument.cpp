@@ -5,9 +5,12 @@
 #include "platform/DateTimeNumber.h"
 #include "platform/NumberText.h"
 #include "store/config/LocalConfig.h"
+#include "store/dbf/TableTransaction.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 namespace rozpisky::documents {
@@ -19,6 +22,15 @@ std::string trimmed(const std::string& s) {
     if (b == std::string::npos)
         return "";
     return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
+}
+
+// A document number as the table compares it (leading zeros do not count); nullopt for anything but digits.
+std::optional<long long> parseInteger64(const std::string& s) {
+    long long value = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (s.empty() || ec != std::errc() || end != s.data() + s.size())
+        return std::nullopt;
+    return value;
 }
 
 bool allDigits(const std::string& s) {
@@ -61,13 +73,47 @@ std::vector<std::string> NewDocument::companies() const {
     return list;
 }
 
+std::string NewDocument::numberFor(long long counter) const {
+    std::string s;
+    if (c_.DBRozpiska.isOpen() && !c_.DBRozpiska.isEmpty())
+        s = c_.DBRozpiska.asString("Cislo");
+    // The last 4 characters of the route-sheet number (a UTF-8 character is never cut).
+    int chars = 0;
+    std::size_t start = s.size();
+    while (start > 0 && chars < 4) {
+        --start;
+        if ((static_cast<unsigned char>(s[start]) & 0xC0) != 0x80)
+            ++chars;
+    }
+    return s.substr(start) + DoplnZleva(std::to_string(counter), '0', 3);
+}
+
+std::set<long long> NewDocument::usedNumbers() const {
+    std::set<long long> used;
+    dbf::Table second(c_.DBDoklad.path());
+    second.open();
+    for (second.first(); !second.eof(); second.next())
+        used.insert(second.asInteger("CisloDokl"));
+    second.close();
+    return used;
+}
+
+long long NewDocument::nextFreeCounter() const {
+    const std::set<long long> used = usedNumbers();
+    long long counter = static_cast<long long>(LocalConfig::CitacDokladu(c_.programDir)) + 1;
+    // Every used number can block at most one counter value, so a free one comes within used.size() + 1 steps.
+    for (std::size_t step = 0; step <= used.size(); ++step, ++counter) {
+        const std::optional<long long> number = parseInteger64(numberFor(counter));
+        if (!number || !used.contains(*number))
+            return counter;
+    }
+    return counter;
+}
+
 std::string NewDocument::proposedNumber() const {
     if (!c_.konfigurace.AutomatickeCislovaniNovychDokladu)
         return "";
-    std::string cislo;
-    if (c_.DBRozpiska.isOpen() && !c_.DBRozpiska.isEmpty())
-        cislo = c_.DBRozpiska.asString("Cislo");
-    return LocalConfig::NavrhnoutCisloDokladu(c_.programDir, cislo);
+    return numberFor(nextFreeCounter());
 }
 
 bool NewDocument::DokladExistuje(const std::string& number) const {
@@ -111,10 +157,26 @@ SaveOutcome NewDocument::UlozDoklad(const NewDocumentFields& fields, const ShowP
                                : static_cast<int>(firmy.size()) - 1;
         idFirmy = firmy[static_cast<std::size_t>(chosen)].ID;
     }
+    // The counter moves past the stored number when it is an automatic one (numbers of server documents that
+    // the proposal skipped stay skipped); a number typed by hand moves it by one.
+    long long counterAfter = static_cast<long long>(LocalConfig::CitacDokladu(c_.programDir)) + 1;
+    if (c_.konfigurace.AutomatickeCislovaniNovychDokladu) {
+        const long long freeCounter = nextFreeCounter();
+        if (parseInteger64(numberFor(freeCounter)) == parseInteger64(number))
+            counterAfter = freeCounter;
+    }
     const double now = Now();
     const double today = std::floor(now);
 
+    // The counter is written before the document: a run that ends between the two leaves a skipped number, never
+    // a stored document whose number the counter has not passed.
+    LocalConfig::NastavitCitacDokladu(c_.programDir, static_cast<int>(counterAfter));
+
+    // The document and, for 997, its packaging rows and account rows are stored all or nothing.
     dbf::Table& d = c_.DBDoklad;
+    if (!c_.DBObalKonto.isOpen())
+        c_.DBObalKonto.open();
+    dbf::TableTransaction tx(c_.journalPath(), {&d, &c_.DBVraceneObaly, &c_.DBObalKonto});
     const long long poradi = d.physicalCount() + 1;
     d.append();
     try {
@@ -139,11 +201,10 @@ SaveOutcome NewDocument::UlozDoklad(const NewDocumentFields& fields, const ShowP
         throw;
     }
 
-    LocalConfig::NastavitCitacDokladu(c_.programDir, LocalConfig::CitacDokladu(c_.programDir) + 1);
-
-    if (type_ == kUniversalPackagingReceipt) {
+    if (type_ == kUniversalPackagingReceipt)
         VytvorObalyDokladu();
-    } else if (showPreview) {
+    tx.commit();
+    if (type_ != kUniversalPackagingReceipt && showPreview) {
         PreviewRequest request;
         request.question = kPrintClosesQuestion;
         request.copies = c_.konfigurace.PocetKopiiDokladu;

@@ -4,6 +4,7 @@
 #include "documents/DocumentContext.h"
 #include "documents/DocumentMenu.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,15 +45,21 @@ public:
     // The company list: Oznaceni, or Jmeno when Oznaceni is empty, one per configured company.
     std::vector<std::string> companies() const;
     // The number field on show: the next automatic number when AutomatickeCislovaniNovychDokladu is on
-    // (the field is then disabled), else empty.
+    // (the field is then disabled), else empty. The automatic number is the last 4 characters of the route
+    // sheet's Cislo followed by the counter of Rozpisky.ini + 1 padded to 3 digits with zeros; a counter value
+    // whose number some document of the table already has (a server document, whatever the filter) is skipped,
+    // so the proposal is never refused as a duplicate.
     std::string proposedNumber() const;
+    // The automatic number of one counter value.
+    std::string numberFor(long long counter) const;
 
     // DokladExistuje: true when any record of the document table file has this number, whatever filter the
     // shared DBDoklad has (a second table object reads the file). The number must be digits only
     // (std::invalid_argument otherwise).
     bool DokladExistuje(const std::string& number) const;
 
-    // UlozDoklad: checks the fields, appends the document, increases the counter in Rozpisky.ini; for 997
+    // UlozDoklad: checks the fields, appends the document, advances the counter in Rozpisky.ini (to the counter
+    // value of the stored automatic number, else by one); for 997
     // creates the packaging rows (VytvorObalyDokladu) and the caller continues with the document menu and the
     // returned-packaging entry; for 998 and 999 the print preview is shown through showPreview. IDFirmy is the
     // configured ID of the chosen company (the last company, the form's default, when none is chosen; 0 without
@@ -64,6 +71,11 @@ public:
     void VytvorObalyDokladu();
 
 private:
+    // Every CisloDokl of the document table file (a second table object; DBDoklad's filter is not involved).
+    std::set<long long> usedNumbers() const;
+    // The first counter value from the stored counter + 1 whose number no document has.
+    long long nextFreeCounter() const;
+
     DocumentContext& c_;
     int type_;
 };

@@ -1,6 +1,7 @@
 // The returned-packaging entry without its pixels: opening (filter, order, editability) and closing (the sum).
 #include "documents/PackagingEntry.h"
 
+#include "documents/DocumentAmounts.h"
 #include "documents/DocumentMenu.h"
 #include "documents/KeyFilters.h"
 
@@ -81,11 +82,8 @@ void PackagingEntry::close() {
     double sum = 0;
     for (rows.first(); !rows.eof(); rows.next())
         sum += rows.asFloat("Vraceno") * rows.asFloat("CenaKAR");
-    if (std::fabs(sum - doklad.asFloat("ZaObaly")) >= 0.01) {
-        doklad.edit();
-        doklad.setFloat("ZaObaly", sum);
-        doklad.post();
-    }
+    if (std::fabs(sum - doklad.asFloat("ZaObaly")) >= 0.01)
+        UlozZaObaly(doklad, NaHalere(sum));
     dropFilter(rows);
     c_.log.ZapisDoLogu("Zadavani ukonceno.");
 }

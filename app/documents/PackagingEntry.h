@@ -34,7 +34,8 @@ public:
     void formShow();
 
     // Closing the entry by any means: ZaObaly reset to the sum of Vraceno x CenaKAR over the document's rows when
-    // it differs by 0.01 or more (ZaokrNew untouched), the filter removed, "Zadavani ukonceno." logged.
+    // it differs by 0.01 or more (with the rounding that keeps the amount due whole), the filter removed,
+    // "Zadavani ukonceno." logged.
     void close();
 
 private:

@@ -4,6 +4,7 @@
 #include "documents/DocumentAmounts.h"
 #include "documents/KeyFilters.h"
 #include "platform/NumberText.h"
+#include "store/dbf/TableTransaction.h"
 
 #include <cmath>
 #include <exception>
@@ -23,8 +24,10 @@ bool isBlank(const std::string& text) {
     return text.find_first_not_of(' ') == std::string::npos;
 }
 
+// Inside a table transaction the commit makes the files durable, once for all the operation's posts.
 void flushAfterPost(dbf::Table& table) {
-    table.flush();
+    if (!table.inTransaction())
+        table.flush();
 }
 
 // Copies the packaging data of a returned-packaging row onto a new account row.
@@ -86,6 +89,7 @@ void appendReturnedRow(dbf::Table& rows, const dbf::Table& obaly, const dbf::Tab
     rows.setInteger("Prijem", doklad.asInteger("Prijem"));
     rows.setInteger("Sklad", doklad.asInteger("Sklad"));
     rows.setInteger("TypDokladu", doklad.asInteger("TypDokladu"));
+    rows.setInteger("IDFirmy", doklad.asInteger("IDFirmy"));
     rows.post();
 }
 
@@ -121,6 +125,22 @@ void PackagingRules::uninstall() {
     installed_ = false;
 }
 
+PackagingRules::Outcome PackagingRules::ulozMnozstvi(double quantity) {
+    dbf::Table& rows = c_.DBVraceneObaly;
+    if (!c_.DBObalKonto.isOpen())
+        c_.DBObalKonto.open();
+    dbf::TableTransaction tx(c_.journalPath(), {&rows, &c_.DBDoklad, &c_.DBObalKonto});
+    rows.edit();
+    rows.setFloat("Vraceno", quantity);
+    rows.post();
+    if (lastOutcome == Outcome::Failed) {
+        tx.rollback();
+        return lastOutcome;
+    }
+    tx.commit();
+    return lastOutcome;
+}
+
 void PackagingRules::beforeEdit(dbf::Table& rows) {
     PuvodniVraceno = rows.asFloat("Vraceno");
 }
@@ -133,9 +153,11 @@ void PackagingRules::afterInsert(dbf::Table& rows) {
 void PackagingRules::beforePost(dbf::Table& rows) {
     if (c_.VkladaniObalu)
         return;
+    lastOutcome = Outcome::Stored;
     try {
         storingRules(rows);
     } catch (const std::exception& e) {
+        lastOutcome = Outcome::Failed;
         const std::string text = e.what();
         // Edits the rules had started and not posted are dropped; posted changes stay.
         c_.DBDoklad.cancel();
@@ -182,6 +204,7 @@ void PackagingRules::storingRules(dbf::Table& rows) {
                 if (c_.konfigurace.ZakazatPrekroceniCastkyObaluNaDokladu) {
                     rows.setFloat("Vraceno", PuvodniVraceno);
                     update = false;
+                    lastOutcome = Outcome::Reverted;
                 }
             }
         }
@@ -191,11 +214,7 @@ void PackagingRules::storingRules(dbf::Table& rows) {
     if (!update)
         return;
     const double change = rows.asFloat("Vraceno") - PuvodniVraceno;
-    doklad.edit();
-    const double zaObaly = doklad.asFloat("ZaObaly") + rows.asFloat("CenaKAR") * change;
-    doklad.setFloat("ZaObaly", zaObaly);
-    doklad.setFloat("ZaokrNew", NovaZaokrouhleni(doklad.asFloat("Celkem"), doklad.asFloat("ZaObaly")));
-    doklad.post();
+    UlozZaObaly(doklad, NaHalere(doklad.asFloat("ZaObaly") + rows.asFloat("CenaKAR") * change));
     if (konto.isEmpty()) {
         konto.append();
         fillAccountRow(konto, rows, adresaId, kod);

@@ -9,7 +9,8 @@
 namespace rozpisky::documents {
 
 // Appends and posts a returned-packaging row with quantity 0 for the packaging type at `obaly`'s current record
-// and the document at `doklad`'s current record; `adresaId` is the customer (-1 for none). The rules of the
+// and the document at `doklad`'s current record; `adresaId` is the customer (-1 for none). The row carries the
+// document's company (IDFirmy), so per-company summaries count it where its document belongs. The rules of the
 // rows table run as for any append.
 void appendReturnedRow(dbf::Table& rows, const dbf::Table& obaly, const dbf::Table& doklad, long long adresaId);
 
@@ -30,7 +31,8 @@ double ZaokrouhliMnozstvi(double quantity, const std::string& unit, const Seznam
 // Storing rules, for a row stored while VkladaniObalu is false and whose Kod is not empty: the account row
 // (AdresaID, Kod) of DBObalKonto is selected by filter; for a customer row (AdresaID not -1) the quantity gets
 // its unit step, the account warning and the packaging-credit check (which may revert the quantity); then the
-// document's ZaObaly grows by CenaKAR x (Vraceno - PuvodniVraceno), its ZaokrNew is recomputed, and the
+// document's ZaObaly grows by CenaKAR x (Vraceno - PuvodniVraceno), its ZaokrNew is recomputed so that the
+// amount due stays whole crowns (UlozZaObaly), and the
 // account row's Vraceno grows by the same change of quantity. A row of a document without address (AdresaID
 // -1) moves the account row with AdresaID -1 and its Kod. A missing account row is created (AdresaID, Kod and
 // the packaging data of the row, Zustatek 0), so the account always agrees with the returned rows. Any error is
@@ -49,6 +51,20 @@ public:
 
     // The Vraceno of the row being edited, taken when its editing started.
     double PuvodniVraceno = 0;
+
+    // How the storing rules ended for the last row stored while VkladaniObalu was false.
+    enum class Outcome {
+        Stored,   // the quantity, the document's credit and the account moved together (or the Kod was empty)
+        Reverted, // the packaging-credit block set the quantity back; nothing else changed
+        Failed,   // an error was logged and shown
+    };
+    Outcome lastOutcome = Outcome::Stored;
+
+    // Stores `quantity` on DBVraceneObaly's current row through the storing rules, as one all-or-nothing
+    // operation over the row, the document and the account row (a table transaction): a kill at any moment
+    // leaves all three as before or all three changed. Returns the rules' outcome; after Failed nothing is
+    // changed (the rules' box was shown). A write error throws, with nothing changed.
+    Outcome ulozMnozstvi(double quantity);
 
     // The handlers themselves, callable on their own.
     void beforeEdit(dbf::Table& rows);

@@ -1,6 +1,7 @@
 // The packaging-and-VAT section of a document template print.
 #include "documents/PackagingSection.h"
 
+#include "documents/DocumentAmounts.h"
 #include "documents/PackagingVat.h"
 #include "platform/NumberText.h"
 #include "store/DocumentFilters.h"
@@ -66,23 +67,24 @@ void TiskniObalyADph(PackagingSectionTarget& report, PrintTables& tables, LogSin
     removeRowFilter(obaly);
 
     report.TiskniMakroZnak('A');
+    // A credit that disagrees with the rows is corrected (with its rounding) before the statement uses it.
+    if (std::fabs(soucetObalu - doklad.asFloat("ZaObaly")) >= 0.01)
+        UlozZaObaly(doklad, soucetObalu);
     dbf::Table& dph = tables.DBDoklDPH;
     DoplnRadkyDph(seznam, dph, doklad);
-    const double zaokrNew = doklad.asFloat("ZaokrNew");
+    DoplnRadekZaokrouhleni(dph, doklad);
+    ZaokrouhleniDph zaokrouhleni(doklad.asFloat("ZaokrNew"));
     for (dph.first(); !dph.eof(); dph.next()) {
         const double procento = dph.asFloat("Procento");
         const int i = NajdiSazbu(seznam, procento);
-        report.nastavPromennou("_ZAOKR", procento < 0.01 ? zaokrNew : 0);
+        // Templates take _ZAOKR off the zero-rate base; the rounding belongs to the amount due, so the first
+        // zero-rate row gets it negated (the base then includes it) and every other row 0.
+        report.nastavPromennou("_ZAOKR", 0.0 - zaokrouhleni.rounding(procento)); // 0, never -0
         const SazbaObalu entry = i < 0 ? SazbaObalu{} : seznam[static_cast<std::size_t>(i)];
         report.nastavPromennou("DO_PROCENTO", entry.sazba);
         report.nastavPromennou("DO_SDPH", entry.sDph);
         report.nastavPromennou("DO_DPH", entry.dph);
         report.TiskniMakroZnak('B');
-    }
-    if (std::fabs(soucetObalu - doklad.asFloat("ZaObaly")) >= 0.01) {
-        doklad.edit();
-        doklad.setFloat("ZaObaly", soucetObalu);
-        doklad.post();
     }
     report.TiskniMakro(12);
 }

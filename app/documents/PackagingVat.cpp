@@ -35,6 +35,26 @@ int NajdiSazbu(const SeznamDphObalu& seznam, double sazba) {
     return -1;
 }
 
+namespace {
+
+// A row of the document's key with Zaklad 0 and Dan 0 at this rate, numbered after the visible rows; posted.
+void appendVatRow(dbf::Table& doklDph, const dbf::Table& doklad, double procento) {
+    const long long poradi = doklDph.recordCount();
+    doklDph.append();
+    doklDph.setInteger("Rok", DecodeDateTime(doklad.asDateTime("DatOdeslan")).year);
+    doklDph.setInteger("CisloDokl", doklad.asInteger("CisloDokl"));
+    doklDph.setInteger("Prijem", doklad.asInteger("Prijem"));
+    doklDph.setInteger("Sklad", doklad.asInteger("Sklad"));
+    doklDph.setInteger("TypDokladu", doklad.asInteger("TypDokladu"));
+    doklDph.setInteger("Poradi", poradi);
+    doklDph.setFloat("Zaklad", 0);
+    doklDph.setFloat("Dan", 0);
+    doklDph.setFloat("Procento", procento);
+    doklDph.post();
+}
+
+} // namespace
+
 void DoplnRadkyDph(const SeznamDphObalu& seznam, dbf::Table& doklDph, const dbf::Table& doklad) {
     for (const SazbaObalu& entry : seznam) {
         bool covered = false;
@@ -45,29 +65,27 @@ void DoplnRadkyDph(const SeznamDphObalu& seznam, dbf::Table& doklDph, const dbf:
             }
         if (covered)
             continue;
-        const long long poradi = doklDph.recordCount();
-        doklDph.append();
-        doklDph.setInteger("Rok", DecodeDateTime(doklad.asDateTime("DatOdeslan")).year);
-        doklDph.setInteger("CisloDokl", doklad.asInteger("CisloDokl"));
-        doklDph.setInteger("Prijem", doklad.asInteger("Prijem"));
-        doklDph.setInteger("Sklad", doklad.asInteger("Sklad"));
-        doklDph.setInteger("TypDokladu", doklad.asInteger("TypDokladu"));
-        doklDph.setInteger("Poradi", poradi);
-        doklDph.setFloat("Zaklad", 0);
-        doklDph.setFloat("Dan", 0);
-        doklDph.setFloat("Procento", entry.sazba);
-        doklDph.post();
+        appendVatRow(doklDph, doklad, entry.sazba);
     }
 }
 
-RadekSouhrnuDph SouhrnDph(const dbf::Table& doklDph, const SeznamDphObalu& seznam, double zaokrNew,
+void DoplnRadekZaokrouhleni(dbf::Table& doklDph, const dbf::Table& doklad) {
+    if (std::fabs(doklad.asFloat("ZaokrNew")) < 0.005)
+        return;
+    for (doklDph.first(); !doklDph.eof(); doklDph.next())
+        if (doklDph.asFloat("Procento") < 0.01)
+            return;
+    appendVatRow(doklDph, doklad, 0);
+}
+
+RadekSouhrnuDph SouhrnDph(const dbf::Table& doklDph, const SeznamDphObalu& seznam, double zaokrouhleni,
                           const FormatSettings& fs) {
     RadekSouhrnuDph radek;
     const double procento = doklDph.asFloat("Procento");
     radek.popis = doklDph.asString("Popis");
     if (radek.popis.empty())
         radek.popis = rateLabel(procento, fs);
-    const double adjustment = procento < 0.01 ? zaokrNew : 0;
+    const double adjustment = procento < 0.01 ? 0.0 - zaokrouhleni : 0;
     const int i = NajdiSazbu(seznam, procento);
     if (i < 0) {
         radek.zaklad = doklDph.asFloat("Zaklad") - adjustment;

@@ -37,6 +37,11 @@ int NajdiSazbu(const SeznamDphObalu& seznam, double sazba);
 // Zaklad 0, Dan 0, Procento the rate; posted (and so kept). The position of DBDoklDPH is left anywhere.
 void DoplnRadkyDph(const SeznamDphObalu& seznam, dbf::Table& doklDph, const dbf::Table& doklad);
 
+// Makes sure the rounding of the document (ZaokrNew of at least half a haléř) has a place in the combined
+// statement: when no visible row of DBDoklDPH has a zero rate (below 0.01), a zero-rate row is appended as
+// DoplnRadkyDph does (Zaklad 0, Dan 0). The rounding is not taxed, so it belongs to the zero rate.
+void DoplnRadekZaokrouhleni(dbf::Table& doklDph, const dbf::Table& doklad);
+
 // One line of the combined VAT statement of a document: its VAT row less the packaging credited at that rate.
 struct RadekSouhrnuDph {
     std::string popis; // Popis, or the rate as "#0.##" + "%" when Popis is empty
@@ -44,9 +49,28 @@ struct RadekSouhrnuDph {
     double dan = 0;
 };
 
-// The combined statement of the current DBDoklDPH row: the zero rate (below 0.01) also takes off the
-// document's rounding zaokrNew from the base; a rate with returned packaging takes off its base and tax.
-RadekSouhrnuDph SouhrnDph(const dbf::Table& doklDph, const SeznamDphObalu& seznam, double zaokrNew,
+// The combined statement of the current DBDoklDPH row: a zero-rate row (below 0.01) adds `zaokrouhleni` to its
+// base; a rate with returned packaging takes off its base and tax. The document's bases and taxes then add up
+// to its amount due (Celkem - ZaObaly + ZaokrNew) when the caller passes ZaokrNew for the first zero-rate row
+// of the document and 0 for every other row (Celkem carries no rounding since the import).
+RadekSouhrnuDph SouhrnDph(const dbf::Table& doklDph, const SeznamDphObalu& seznam, double zaokrouhleni,
                           const FormatSettings& fs);
+
+// Hands the document's rounding to the first zero-rate row of a walk through DBDoklDPH: rounding() is ZaokrNew
+// for that row and 0 for every other one.
+class ZaokrouhleniDph {
+public:
+    explicit ZaokrouhleniDph(double zaokrNew) : zaokrNew_(zaokrNew) {}
+    double rounding(double procento) {
+        if (placed_ || procento >= 0.01)
+            return 0;
+        placed_ = true;
+        return zaokrNew_;
+    }
+
+private:
+    double zaokrNew_;
+    bool placed_ = false;
+};
 
 } // namespace rozpisky::documents

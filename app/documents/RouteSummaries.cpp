@@ -1,6 +1,7 @@
 // The two end-of-route printouts: the summary of returned packaging and the route sheet with payments.
 #include "documents/RouteSummaries.h"
 
+#include "documents/DocumentAmounts.h"
 #include "documents/PrintNumbers.h"
 #include "platform/DateTimeNumber.h"
 #include "platform/NumberText.h"
@@ -101,17 +102,17 @@ void printPackagingSummary(PrintLines& lines, PrintTables& tables) {
                 continue;
             const std::string nazev = obaly.asString("Nazev");
             const double vraceno = obaly.asFloat("Vraceno");
-            if (nazev == groupName) {
-                groupQuantity += vraceno;
-                if (std::fabs(vraceno) > 0.01)
-                    total += groupPrice * vraceno;
-            } else {
+            const double cena = obaly.asFloat("CenaKAR");
+            // A group is one name at one price: the same packaging returned at another (customer) price
+            // starts a line of its own, so every printed line is what it says.
+            if (!(nazev == groupName && std::fabs(cena - groupPrice) < 0.005)) {
                 printGroup();
                 groupName = nazev;
-                groupPrice = obaly.asFloat("CenaKAR");
-                groupQuantity = vraceno;
-                total += groupPrice * vraceno;
+                groupPrice = cena;
+                groupQuantity = 0;
             }
+            groupQuantity += vraceno;
+            total += cena * vraceno; // each row's own value
         }
         printGroup();
         lines.emplace_back();
@@ -164,9 +165,11 @@ void printRouteSheetPayments(PrintLines& lines, PrintTables& tables) {
             lines.push_back(I + DoplnZleva(trimmed(amountTextUntrimmed(zaObaly, fs) + " / " +
                                                    amountTextUntrimmed((zaplaceno - zaplSklad) * sign, fs)),
                                            ' ', L));
-            if (typ < 991 && std::fabs(celkem - zaObaly - (zaplaceno - zaplSklad) + zaokrNew) > 0.009)
-                lines.push_back(I + "Zbývá doplatit: " +
-                                DoplnZleva(amountText(celkem - zaObaly - zaplaceno + zaokrNew, fs), ' ', L - 16));
+            // What is left after everything paid, the prepayment included: the line is printed exactly when
+            // its value is not 0.00.
+            const double zbyva = NaHalere(celkem - zaObaly - zaplaceno + zaokrNew);
+            if (typ < 991 && std::fabs(zbyva) > 0.009)
+                lines.push_back(I + "Zbývá doplatit: " + DoplnZleva(amountText(zbyva, fs), ' ', L - 16));
             packagingTotal += zaObaly * sign;
             paidTotal += (zaplaceno - zaplSklad) * sign;
             lines.push_back(dashes(layout));

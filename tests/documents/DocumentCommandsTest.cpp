@@ -68,8 +68,8 @@ TEST_F(DocumentCommands, ReturnStoresThroughTheRules) {
     EXPECT_EQ(run.out, "Vraceno=2\nZaObaly=20.00\nZaokrNew=-0.40\n");
     EXPECT_NEAR(account("PREP"), 2, 1e-9);
 
-    run = runTool(t.dir, "return 1002 PREP 3"); // 480 + 30 > 500: the credit block
-    EXPECT_EQ(run.exitCode, 0) << run.err;
+    run = runTool(t.dir, "return 1002 PREP 3"); // 480 + 30 > 500: the credit block reverts it, a failure
+    EXPECT_EQ(run.exitCode, 1) << run.err;
     EXPECT_EQ(run.out, "Vraceno=0\nZaObaly=0.00\nZaokrNew=0.00\n");
     EXPECT_NE(run.err.find("[Vrácení obalů] !!! VRÁTIT PENÍZE ZÁKAZNÍKOVI !!!"), std::string::npos) << run.err;
     EXPECT_NEAR(account("PREP"), 2, 1e-9);
@@ -106,6 +106,51 @@ TEST_F(DocumentCommands, CloseAsksAndNewRefusesDuplicates) {
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.out.find("CisloDokl=4567002\n"), std::string::npos) << run.out; // counter 1 after the first
     EXPECT_EQ(runTool(t.dir, "new 996 --note x").exitCode, 2);
+}
+
+// What the forms would not let the driver do, the tool refuses with a message and exit 1, storing nothing:
+// returned packaging on a server document without address (the menu disables "Vrácené obaly"), a new document
+// once the route sheet was sent (the main menu disables the three entries), and an amount that is no number
+// ("Uvedená částka se nepovedla uložit.", which the tool used to follow with exit 0).
+TEST_F(DocumentCommands, WhatTheFormsRefuseTheToolRefuses) {
+    {
+        dbf::Table d(t.dir.file("DBDoklad.dbf").string());
+        d.open();
+        d.append();
+        d.setInteger("CisloDokl", 1003);
+        d.setInteger("Rok", 2026);
+        d.setInteger("TypDokladu", 500);
+        d.setInteger("Sklad", 1);
+        d.setInteger("IDAdresy", -1);
+        d.setFloat("Celkem", 0);
+        d.setInteger("Poradi", 3);
+        d.post();
+        d.close();
+    }
+    ToolRun run = runTool(t.dir, "return 1003 PREP 1");
+    EXPECT_EQ(run.exitCode, 1) << run.out;
+    EXPECT_NE(run.err.find("Doklad nemá přidělenou adresu, obaly k němu nelze vracet."), std::string::npos) << run.err;
+    EXPECT_NEAR(docField(1003, "ZaObaly"), 0, 1e-9);
+
+    run = runTool(t.dir, "pay 1001 12x");
+    EXPECT_EQ(run.exitCode, 1) << run.out;
+    EXPECT_NE(run.err.find("Uvedená částka se nepovedla uložit."), std::string::npos) << run.err;
+    EXPECT_NEAR(docField(1001, "Zaplaceno"), 0, 1e-9);
+
+    {
+        dbf::Table r(t.dir.file("DBRozpiska.dbf").string());
+        r.open();
+        r.edit();
+        r.setBoolean("Odeslano", true);
+        r.post();
+        r.close();
+    }
+    run = runTool(t.dir, "new 999 --note 'Za fakturu' --amount 150 --number 4242");
+    EXPECT_EQ(run.exitCode, 1) << run.out;
+    EXPECT_NE(run.err.find("Rozpiska byla odeslána, nové doklady nelze vytvářet."), std::string::npos) << run.err;
+    dbf::Table d(t.dir.file("DBDoklad.dbf").string());
+    d.open();
+    EXPECT_EQ(d.recordCount(), 3);
 }
 
 } // namespace

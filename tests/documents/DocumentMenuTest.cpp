@@ -123,18 +123,32 @@ TEST_F(MenuFlow, DetailShowsTheRemainingAmountInWholeCrowns) {
     EXPECT_FALSE(t.DBAdresy.filtered());
 }
 
+// The address table stands on customer 5 (the document before) when the menu steps to a document without
+// address; the detail must not show that customer. Device-made documents show their own OdberMisto.
 TEST_F(MenuFlow, DetailOfADocumentWithoutAddressShowsNoCustomersAddress) {
-    t.addDocument({.CisloDokl = 1, .IDAdresy = 5, .Poradi = 1});
-    t.addDocument({.CisloDokl = 2, .TypDokladu = 500, .IDAdresy = -1, .Poradi = 2});
-    t.DBDoklad.first();
-    menu.filterAddress();
-    menu.ObnovStavDokladu();
-    ASSERT_TRUE(menu.next());
-    const documents::DocumentDetail d = menu.detail();
-    EXPECT_EQ(d.OdberneMisto, "");
-    EXPECT_EQ(d.Telefon, "");
-    menu.close();
-    EXPECT_TRUE(t.DBAdresy.isOpen());
+    struct Case {
+        long long typ;
+        const char* odberneMisto;
+    } cases[] = {{500, ""}, {997, "Sklad U Lípy"}, {998, "Sklad U Lípy"}, {999, "Sklad U Lípy"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typ);
+        DocumentTables f;
+        f.addRouteSheet(123456, false);
+        f.addAddress(5, "U Lípy");
+        f.addDocument({.CisloDokl = 1, .IDAdresy = 5, .Poradi = 1});
+        f.addDocument({.CisloDokl = 2, .TypDokladu = c.typ, .IDAdresy = -1, .Poradi = 2});
+        f.DBDoklad.first();
+        DocumentMenu m(f.context);
+        m.filterAddress();
+        m.ObnovStavDokladu();
+        ASSERT_TRUE(m.next());
+        const documents::DocumentDetail d = m.detail();
+        EXPECT_EQ(d.OdberneMisto, c.odberneMisto);
+        EXPECT_EQ(d.Telefon, "");
+        EXPECT_EQ(d.DealerJm, "");
+        m.close();
+        EXPECT_TRUE(f.DBAdresy.isOpen());
+    }
 }
 
 TEST_F(MenuFlow, AccountViewIsFilteredToTheCustomer) {

@@ -54,6 +54,7 @@ void DocumentTables::addAddress(long long id, const std::string& kjmeno) {
     DBAdresy.setString("KMesto", "Brno");
     DBAdresy.setString("KPSC", "60200");
     DBAdresy.setString("Telefon", "555 111");
+    DBAdresy.setString("DealerJm", "Jan Novák");
     DBAdresy.post();
 }
 

@@ -86,5 +86,25 @@ TEST(PackagingEntry, ClosingStoresAPendingEditAndLeavesARightCreditAlone) {
     EXPECT_FALSE(t.DBVraceneObaly.filtered());
 }
 
+// The closing sum corrects a credit that disagrees with the rows, and the rounding with it: rows 3 x 3.50 =
+// 10.50 on a document of 1000.40 (ZaokrNew -0.40) stored while the credit read 0; 1000.40 - 10.50 = 989.90
+// rounds to 990, so ZaokrNew becomes +0.10 and 990 is due (the old reset left -0.40 and 989.50 due).
+TEST(PackagingEntry, ClosingSumKeepsTheAmountDueWhole) {
+    DocumentTables t;
+    PackType lahev{"LAH", "Láhev", 3.5, "ks", 21, 0, 1};
+    t.addPackType(lahev);
+    t.addAccountRow(5, lahev, 10, 3);
+    t.addDocument({.Celkem = 1000.40, .ZaokrNew = -0.40});
+    t.addReturnedRow(lahev, 3);
+    t.gotoDocument(1001);
+    PackagingEntry entry(t.context, *t.rules);
+    entry.open();
+    entry.formShow();
+    entry.close();
+    t.gotoDocument(1001);
+    EXPECT_NEAR(t.DBDoklad.asFloat("ZaObaly"), 10.50, 1e-9);
+    EXPECT_NEAR(t.DBDoklad.asFloat("ZaokrNew"), 0.10, 1e-9);
+}
+
 } // namespace
 } // namespace rozpisky::test

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace rozpisky::test {
 namespace {
 
@@ -31,15 +33,26 @@ TEST(ZaokrouhliMnozstvi, RoundsHalfAwayFromZeroToTheUnitStep) {
         EXPECT_DOUBLE_EQ(ZaokrouhliMnozstvi(c.quantity, c.unit, seznam), c.expected) << c.quantity << " " << c.unit;
 }
 
-TEST(NovaZaokrouhleni, FollowsTheValueOrThePackagingPayout) {
+// The amount due Celkem - ZaObaly + ZaokrNew is whole crowns whatever the sign: with x = Celkem - ZaObaly,
+// ZaokrNew = Zaokrouhli(x, 1) - x (half away from zero).
+//   1000.40 - 20 = 980.40 -> 980: -0.40          0 - 123.40 = -123.40 -> -123: +0.40 (not -0.40, due -123.80)
+//   0 - 306.05 -> -306: +0.05 (not -0.10)        -500.30 (credit note) -> -500: +0.30
+//   -500.30 - 10.40 = -510.70 -> -511: -0.30     0.01 - 99.60 = -99.59 -> -100: -0.41
+//   100.50 -> 101: +0.50; -100.50 -> -101: -0.50; credit note -120.60 - 20 = -140.60 -> -141: -0.40
+TEST(NovaZaokrouhleni, AmountDueIsWholeCrownsWhateverTheSign) {
     struct Case {
         double celkem, zaObaly, expected;
     } cases[] = {
-        {1000.40, 20, -0.40}, {1000.40, 0, -0.40}, {1000.60, 0, 0.40},      {0, 123.40, -0.40}, {0.005, 99.60, 0.40},
-        {0.01, 99.60, -0.41}, {-500.30, 0, 0},     {-500.30, 10.40, -0.40}, {0, 0, 0},
+        {1000.40, 20, -0.40}, {1000.40, 0, -0.40},      {1000.60, 0, 0.40},   {0, 123.40, 0.40},
+        {0, 306.05, 0.05},    {-500.30, 0, 0.30},       {-500.30, 10.40, -0.30}, {0.01, 99.60, -0.41},
+        {100.50, 0, 0.50},    {-100.50, 0, -0.50},      {0, 0, 0},            {-120.60, 20, -0.40},
     };
-    for (const Case& c : cases)
-        EXPECT_NEAR(NovaZaokrouhleni(c.celkem, c.zaObaly), c.expected, 1e-9) << c.celkem << " " << c.zaObaly;
+    for (const Case& c : cases) {
+        const double zaokr = NovaZaokrouhleni(c.celkem, c.zaObaly);
+        EXPECT_NEAR(zaokr, c.expected, 1e-9) << c.celkem << " " << c.zaObaly;
+        const double due = c.celkem - c.zaObaly + zaokr;
+        EXPECT_NEAR(due, std::round(due), 1e-9) << c.celkem << " " << c.zaObaly;
+    }
 }
 
 class StoringRules : public ::testing::Test {
@@ -93,12 +106,41 @@ TEST_F(StoringRules, AStoreMovesCreditRoundingAndAccountTogether) {
     EXPECT_FALSE(t.DBObalKonto.filtered());
 }
 
-TEST_F(StoringRules, DocumentWithoutGoodsValueRoundsThePayout) {
-    customerDocument({.Celkem = 0});
-    t.konfigurace.KontrolovatCastkuObaluNaDokladu = false;
-    t.storeReturned("PREP", 12.34);
-    EXPECT_NEAR(doc("ZaObaly"), 123.40, 1e-9);
-    EXPECT_NEAR(doc("ZaokrNew"), -0.40, 1e-9);
+// Documents without goods value and credit notes: every store keeps the amount due whole crowns.
+//   goods-free (Celkem 0), 12.34 crates x 10 = 123.40 credit: due -123.40 -> -123, ZaokrNew +0.40
+//   goods-free, 1 keg at 306.05: due -306.05 -> -306, ZaokrNew +0.05
+//   credit note of 121 with server rounding 0.40 (Celkem -120.60, ZaokrNew -0.40, due -121), 2 crates = 20:
+//   due -140.60 -> -141, ZaokrNew -0.40; the old rule (Zaokrouhli(20) - 20 = 0) left it due -140.60
+TEST_F(StoringRules, DocumentsWithoutGoodsValueAndCreditNotesStayWholeCrowns) {
+    struct Case {
+        const char* name;
+        DocRow row;
+        double cena, vraceno;
+        double zaObaly, zaokrNew;
+    } cases[] = {
+        {"no goods", {.Celkem = 0}, 10, 12.34, 123.40, 0.40},
+        {"no goods, five haler", {.Celkem = 0}, 306.05, 1, 306.05, 0.05},
+        {"credit note", {.Celkem = -120.60, .ZaokrNew = -0.40, .JeDobropis = true}, 10, 2, 20, -0.40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DocumentTables f;
+        f.konfigurace.KontrolovatCastkuObaluNaDokladu = false;
+        const PackType type{"PREP", "Přepravka", c.cena, "ks", 21, 0, 1};
+        f.addPackType(type);
+        f.addDocument(c.row);
+        f.addAccountRow(5, type, 100, 0);
+        f.addReturnedRow(type, 0);
+        f.gotoDocument(1001);
+        f.storeReturned("PREP", c.vraceno);
+        f.gotoDocument(1001);
+        const double zaObaly = f.DBDoklad.asFloat("ZaObaly");
+        const double zaokrNew = f.DBDoklad.asFloat("ZaokrNew");
+        EXPECT_NEAR(zaObaly, c.zaObaly, 1e-9);
+        EXPECT_NEAR(zaokrNew, c.zaokrNew, 1e-9);
+        const double due = f.DBDoklad.asFloat("Celkem") - zaObaly + zaokrNew;
+        EXPECT_NEAR(due, std::round(due), 1e-9);
+    }
 }
 
 TEST_F(StoringRules, UnitStepAppliesToTheStoredQuantity) {

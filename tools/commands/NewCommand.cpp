@@ -2,6 +2,7 @@
 #include "ToolCommand.h"
 
 #include "documents/DataModuleDocuments.h"
+#include "documents/DocumentMenu.h"
 #include "documents/NewDocument.h"
 #include "platform/NumberText.h"
 
@@ -15,7 +16,8 @@ constexpr const char* kUsage = "new TYPE --note TEXT [--number N] [--amount A] [
 
 // Without --number the next automatic number is used (automatic numbering must be on). --company is the position
 // in the configured company list (first = 0; default the last, as the form selects). The print preview the form
-// would show for 998 and 999 is reported on stdout; the tool prints nothing.
+// would show for 998 and 999 is reported on stdout; the tool prints nothing. Refused (exit 1) once the route sheet
+// was sent, as the main menu then disables the new-document entries.
 int runNew(ToolContext& context, const std::vector<std::string>& args) {
     if (args.empty()) {
         context.err << "usage: " << kUsage << '\n';
@@ -57,6 +59,8 @@ int runNew(ToolContext& context, const std::vector<std::string>& args) {
         }
     }
     documents::DataModuleDocuments docs(*context.dataModule);
+    if (!documents::LzeVytvoritNovyDoklad(docs.context))
+        throw std::runtime_error(documents::kNovyDokladPoOdeslani);
     documents::NewDocument doc(docs.context, *type);
     if (!numberGiven)
         fields.number = doc.proposedNumber();

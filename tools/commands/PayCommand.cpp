@@ -14,7 +14,8 @@ namespace {
 
 // Refused when the document menu would disable "Příjem hotovosti". The amount uses the decimal separator of the
 // regional settings (--locale). Exit 0 when the receipt closes; 1 when the closing check's question was answered
-// No (--no): the amount is stored all the same, as in the form, which then stays open.
+// No (--no): the amount is stored all the same, as in the form, which then stays open; 1 also when the amount
+// could not be stored (the form's message is on stderr, nothing changed).
 int runPay(ToolContext& context, const std::vector<std::string>& args) {
     if (args.size() != 2) {
         context.err << "usage: pay NUMBER AMOUNT\n";
@@ -25,7 +26,7 @@ int runPay(ToolContext& context, const std::vector<std::string>& args) {
     documents::DocumentMenu menu(docs.context);
     menu.filterAddress();
     if (!menu.ObnovStavDokladu().prijemHotovostiEnabled)
-        throw std::runtime_error("document " + args[0] + " takes no payment (paid and closed, sent, or type 997)");
+        throw std::runtime_error(documents::kHotovostNelze);
     documents::CashReceipt receipt(docs.context);
     const auto& view = receipt.open();
     context.out << "Navrh=" << view.proposal << '\n';
@@ -35,7 +36,7 @@ int runPay(ToolContext& context, const std::vector<std::string>& args) {
     FormatSettings dot;
     dot.decimalSeparator = ".";
     context.out << "Zaplaceno=" << FloatToStrFixed(docs.context.DBDoklad.asFloat("Zaplaceno"), 2, dot) << '\n';
-    return closes ? kExitOk : kExitFailed;
+    return closes && !receipt.failed() ? kExitOk : kExitFailed;
 }
 
 const ToolCommandRegistrar registrar({"pay", "pay NUMBER AMOUNT", runPay, true});

@@ -14,8 +14,10 @@ namespace {
 
 // Works as the returned-packaging entry does: opens it on the document (filter, automatic filling, order),
 // stores the quantity on the row of the code (the warnings of the rules go to stderr as boxes), and closes it
-// (the closing sum). A code the document lacks is added first as "Ostatní obaly" would; a locked document is
-// refused, as its grid is read-only.
+// (the closing sum). A code the document lacks is added first as "Ostatní obaly" would. Refused, with the
+// message on stderr and exit 1, where the form would not let the driver: a document without address (other than
+// a 997 receipt), a locked document. Exit 1 also when the packaging-credit block reverted the quantity or the
+// storing rules failed (their box is on stderr).
 int runReturn(ToolContext& context, const std::vector<std::string>& args) {
     if (args.size() != 3) {
         context.err << "usage: return NUMBER CODE QUANTITY\n";
@@ -26,8 +28,10 @@ int runReturn(ToolContext& context, const std::vector<std::string>& args) {
     const std::optional<double> quantity = parseDecimal(args[2], docs.context.fs);
     if (!quantity)
         throw std::runtime_error("'" + args[2] + "' is no quantity");
+    if (!documents::LzeVracetObaly(docs.context))
+        throw std::runtime_error(documents::kObalyBezAdresy);
     if (documents::JeDokladUzamcen(docs.context))
-        throw std::runtime_error("document " + args[0] + " is closed or its route sheet was sent; nothing stored");
+        throw std::runtime_error(documents::kDokladUzamcen);
 
     dbf::Table& rows = docs.context.DBVraceneObaly;
     auto findRow = [&] {
@@ -46,9 +50,7 @@ int runReturn(ToolContext& context, const std::vector<std::string>& args) {
             throw std::runtime_error("there is no packaging type " + args[1]);
         }
     }
-    rows.edit();
-    rows.setFloat("Vraceno", *quantity);
-    rows.post();
+    const auto outcome = docs.rules.ulozMnozstvi(*quantity);
     const double stored = rows.asFloat("Vraceno");
     entry.close();
 
@@ -58,7 +60,8 @@ int runReturn(ToolContext& context, const std::vector<std::string>& args) {
     context.out << "Vraceno=" << FloatToStrGeneral(stored, dot) << '\n'
                 << "ZaObaly=" << FloatToStrFixed(d.asFloat("ZaObaly"), 2, dot) << '\n'
                 << "ZaokrNew=" << FloatToStrFixed(d.asFloat("ZaokrNew"), 2, dot) << '\n';
-    return kExitOk;
+    // The rules' own box (the credit block, or the error) is already on stderr.
+    return outcome == documents::PackagingRules::Outcome::Stored ? kExitOk : kExitFailed;
 }
 
 const ToolCommandRegistrar registrar({"return", "return NUMBER CODE QUANTITY", runReturn, true});

@@ -188,7 +188,9 @@ TEST_F(DocumentPrintouts, AddendumLayout) {
         "",
         "Celkové vyúčtování DPH:",
         blanks(16) + "Základ / Daň",
-        "0%" + blanks(14) + "99.95 / 0.00",
+        // Due 1000 - 127.05 + 0.05 = 873.00; the lines add up to it: 100.05 + 638.80 + 134.15 (the zero rate
+        // carries the rounding; taking it off gave 99.95 and 872.90).
+        "0%" + blanks(13) + "100.05 / 0.00",
         "21%" + blanks(10) + "638.80 / 134.15",
         "",
         "Celkem k úhradě:" + blanks(4) + "1 000.00",

@@ -79,7 +79,9 @@ TEST(TiskniObalyADph, PlaysRowsRatesAndVatRowsAndCorrectsTheCredit) {
         "8 DO_PROCENTO=21 DO_SDPH=127.05 DO_DPH=22.05",
         "8 DO_PROCENTO=10 DO_SDPH=110 DO_DPH=10",
         "A",
-        "B _ZAOKR=0.4 DO_PROCENTO=0 DO_SDPH=0 DO_DPH=0",
+        // The template takes _ZAOKR off the zero-rate base; the rounding adds to the amount due, so it is
+        // handed over negated: the corrected credit 237.05 leaves 500 - 237.05 = 262.95 -> 263, ZaokrNew 0.05.
+        "B _ZAOKR=-0.05 DO_PROCENTO=0 DO_SDPH=0 DO_DPH=0",
         "B _ZAOKR=0 DO_PROCENTO=21 DO_SDPH=127.05 DO_DPH=22.05",
         "B _ZAOKR=0 DO_PROCENTO=10 DO_SDPH=110 DO_DPH=10", // the row appended for the 10 % packaging
         "12",
@@ -95,7 +97,7 @@ TEST(TiskniObalyADph, PlaysRowsRatesAndVatRowsAndCorrectsTheCredit) {
     EXPECT_EQ(t.log.lines, logLines);
 
     EXPECT_NEAR(t.tabulky.DBDoklad.asFloat("ZaObaly"), 237.05, 1e-9);
-    EXPECT_NEAR(t.tabulky.DBDoklad.asFloat("ZaokrNew"), 0.40, 1e-9) << "the rounding is not recomputed";
+    EXPECT_NEAR(t.tabulky.DBDoklad.asFloat("ZaokrNew"), 0.05, 1e-9) << "the rounding follows the corrected credit";
     EXPECT_EQ(t.tabulky.DBDoklDPH.recordCount(), 3);
     EXPECT_FALSE(t.tabulky.DBVraceneObaly.filtered());
     EXPECT_EQ(t.tabulky.DBVraceneObaly.filter(), "");

@@ -93,13 +93,14 @@ TEST(PackagingVat, MissingRatesGetZeroRowsAndTheCombinedStatementSubtractsPackag
         double dan;
     };
     const Expected expected[] = {
-        {"0%", 99.60, 0},    // the zero rate takes off the rounding
+        {"0%", 100.40, 0},   // the zero rate carries the rounding of the amount due
         {"21%", 900, 189},   // 1000 - 100, 210 - 21; the rounding is ignored
         {"15%", -10, -1.50}, // the appended row: the negated packaging base and tax
     };
     int i = 0;
+    ZaokrouhleniDph zaokrouhleni(doklad.asFloat("ZaokrNew"));
     for (dph.first(); !dph.eof(); dph.next(), ++i) {
-        const RadekSouhrnuDph radek = SouhrnDph(dph, seznam, doklad.asFloat("ZaokrNew"), t.fs);
+        const RadekSouhrnuDph radek = SouhrnDph(dph, seznam, zaokrouhleni.rounding(dph.asFloat("Procento")), t.fs);
         EXPECT_EQ(radek.popis, expected[i].popis);
         EXPECT_NEAR(radek.zaklad, expected[i].zaklad, 1e-9) << radek.popis;
         EXPECT_NEAR(radek.dan, expected[i].dan, 1e-9) << radek.popis;
@@ -121,6 +122,66 @@ TEST(PackagingVat, MissingRatesGetZeroRowsAndTheCombinedStatementSubtractsPackag
     dbf::Table reread((t.dir.path() / "DBDoklDPH.dbf").string());
     reread.open();
     EXPECT_EQ(reread.recordCount(), 4);
+}
+
+// The lines of a tax document add up to what the customer pays (Celkem - ZaObaly + ZaokrNew).
+//  a) Server total 374.00 with rounding -0.35: the import keeps Celkem 374.35 and the zero-rate base 132.35 (the
+//     server's 132.00 without its rounding), ZaokrNew -0.35; 21 %: 200 + 42. Due 374.00; the zero rate must read
+//     132.35 - 0.35 = 132.00 (taking the rounding off again gave 132.70 and lines summing to 374.70).
+//  b) A packaging receipt (Celkem 0) crediting 1 x 123.40 at 21 %: gross 123.40, base Zaokrouhli(123.40 / 1.21,
+//     0.01) = 101.98, tax 21.42; ZaokrNew +0.40, due -123.00. The document has no zero-rate row, so one is added
+//     to carry the rounding: 21 % -101.98 / -21.42, 0 % 0.40 / 0; sum -123.00.
+//  c) Two zero-rate rows: only the first carries the rounding.
+TEST(PackagingVat, CombinedStatementAddsUpToTheAmountDue) {
+    struct Vat {
+        double procento, zaklad, dan;
+    };
+    struct Case {
+        const char* name;
+        double celkem, zaokrNew;
+        std::vector<Vat> rows;
+        double vraceno, cena; // one returned row at 21 %
+        std::vector<double> bases;
+    };
+    const Case cases[] = {
+        {"server rounding", 374.35, -0.35, {{0, 132.35, 0}, {21, 200, 42}}, 0, 0, {132.00, 200}},
+        {"packaging receipt", 0, 0.40, {}, 1, 123.40, {-101.98, 0.40}},
+        {"two zero rates", 374.35, -0.35, {{0, 132.35, 0}, {0, 10, 0}, {21, 190, 42}}, 0, 0, {132.00, 10, 190}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AmountTables t;
+        TestDocument doc;
+        doc.CisloDokl = 1001;
+        doc.Celkem = c.celkem;
+        doc.ZaObaly = c.vraceno * c.cena;
+        doc.ZaokrNew = c.zaokrNew;
+        t.addDocument(doc);
+        long long poradi = 1;
+        for (const Vat& v : c.rows)
+            t.addVat(1001, 300, poradi++, v.procento, v.zaklad, v.dan);
+        t.selectDocument(1001);
+        SeznamDphObalu seznam;
+        if (c.vraceno != 0)
+            PridejObalDoDph(seznam, 21, c.vraceno, c.cena);
+        dbf::Table& dph = t.tabulky.DBDoklDPH;
+        dbf::Table& doklad = t.tabulky.DBDoklad;
+        DoplnRadkyDph(seznam, dph, doklad);
+        DoplnRadekZaokrouhleni(dph, doklad);
+        DoplnRadekZaokrouhleni(dph, doklad); // a second run finds the zero rate there
+        ZaokrouhleniDph zaokrouhleni(doklad.asFloat("ZaokrNew"));
+        std::vector<double> bases;
+        double sum = 0;
+        for (dph.first(); !dph.eof(); dph.next()) {
+            const RadekSouhrnuDph radek = SouhrnDph(dph, seznam, zaokrouhleni.rounding(dph.asFloat("Procento")), t.fs);
+            bases.push_back(radek.zaklad);
+            sum += radek.zaklad + radek.dan;
+        }
+        ASSERT_EQ(bases.size(), c.bases.size());
+        for (std::size_t i = 0; i < bases.size(); ++i)
+            EXPECT_NEAR(bases[i], c.bases[i], 1e-9) << i;
+        EXPECT_NEAR(sum, c.celkem - doc.ZaObaly + c.zaokrNew, 1e-9);
+    }
 }
 
 TEST(PrintNumbers, Patterns) {

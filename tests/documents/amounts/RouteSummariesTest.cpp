@@ -118,6 +118,22 @@ TEST_F(RouteSummaries, PackagingGroupsFollowTheOrder) {
     }
 }
 
+// The same crate returned at the list price 100 (3 and 1) and at a customer's price 80 (2), next to each other:
+// the lines are 100.00 / 3, 80.00 / 2, 100.00 / 1 and the total is 300 + 160 + 100 = 560.00. One group at the
+// first row's price printed "100,00 / 6" and a total of 600.00.
+TEST_F(RouteSummaries, PackagingAtAnotherPriceIsALineOfItsOwnAndCountsAtItsValue) {
+    t.addPackaging(1001, 300, 1, "Bedna", 21, 3, 100);
+    t.addPackaging(1002, 300, 2, "Bedna", 21, 2, 80);
+    t.addPackaging(1003, 300, 3, "Bedna", 21, 1, 100);
+    const PrintLines lines = packaging();
+    std::vector<std::string> groups;
+    for (const std::string& line : lines)
+        if (line.find(" / ") != std::string::npos && line.find("Cena / ks") == std::string::npos)
+            groups.push_back(line.substr(line.find_first_not_of(' ')));
+    EXPECT_EQ(groups, (std::vector<std::string>{"100,00 / 3", "80,00 / 2", "100,00 / 1"}));
+    EXPECT_EQ(countOf(lines, blanks(22) + "560,00"), 1);
+}
+
 TEST_F(RouteSummaries, PackagingSummaryPerCompany) {
     t.konfigurace.SouhrnVracenychObaluPodleIDFirmy = true;
     t.addPackaging(1001, 300, 1, "Bedna", 21, 3, 100, 2);
@@ -215,6 +231,29 @@ TEST_F(RouteSummaries, RouteSheetWithPayments) {
     };
     EXPECT_EQ(payments(), expected);
     EXPECT_EQ(t.tabulky.DBDoklad.indexName(), "Poradi");
+}
+
+// A document paid in full before the route (Celkem 100, ZaplSklad 100, Zaplaceno 100) has nothing left:
+// 100 - 0 - 100 + 0 = 0, so no "Zbývá doplatit" line (its condition counted only the cash of the route and
+// printed "0,00"). One paid half before the route still shows the 50,00 left.
+TEST_F(RouteSummaries, RemainingLineOnlyWhenSomethingIsLeft) {
+    TestDocument prepaid;
+    prepaid.CisloDokl = 1001;
+    prepaid.Poradi = 1;
+    prepaid.Celkem = 100;
+    prepaid.Zaplaceno = 100;
+    prepaid.ZaplSklad = 100;
+    t.addDocument(prepaid);
+    TestDocument half = prepaid;
+    half.CisloDokl = 1002;
+    half.Poradi = 2;
+    half.Zaplaceno = 50;
+    half.ZaplSklad = 50;
+    t.addDocument(half);
+    const PrintLines lines = payments();
+    EXPECT_EQ(countOf(lines, "Zbývá doplatit: " + blanks(7) + "50,00"), 1);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("Zbývá"); }),
+              1);
 }
 
 TEST_F(RouteSummaries, PaymentsPerCompanyAndCashReceiptTitle) {

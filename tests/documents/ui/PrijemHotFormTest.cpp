@@ -53,7 +53,8 @@ TEST(CashReceiptForm, ShowsTheDocumentAndStoresThePaymentInTheFile) {
         CashReceiptForm t;
         t.openDocument(c.zaplSklad);
         ASSERT_TRUE(t.edit);
-        EXPECT_EQ(t.edit->text(), "1200"); // proposed: total - packaging + rounding, paid amounts not deducted
+        // Proposed: what is still due after the prepayment, total - packaging + rounding - ZaplSklad.
+        EXPECT_EQ(t.edit->text(), c.zaplSklad == 0 ? "1200" : "1000");
         EXPECT_EQ(child<QLabel>(t.form, "Label15")->text(), QString::fromUtf8(c.zbyva));
         EXPECT_EQ(child<QLabel>(t.form, "Label5")->text(),
                   QString::fromUtf8("U Lípy, provozovna, Hlavní 1, 60200, Brno"));
@@ -81,6 +82,26 @@ TEST(CashReceiptForm, ShowsTheDocumentAndStoresThePaymentInTheFile) {
             EXPECT_FALSE(t.f.dm().DBAdresy.filtered()); // closing removes the address filter
         }
     }
+}
+
+// A document paid partly before the route: Celkem 7586, packaging 50, ZaplSklad 3793. Due 7586 - 50 = 7536, of
+// which 7536 - 3793 = 3743 is left for the driver to take. Accepting the proposal as it stands stores
+// Zaplaceno 3743 + 3793 = 7536 without a question; the proposal used to be 7536, which stored 11329 paid and
+// asked "Částka 7536 Kč neodpovídá doplatku … 7536 Kč".
+TEST(CashReceiptForm, AcceptingTheProposalOfAPrepaidDocumentTakesOnlyWhatIsLeft) {
+    EntryForms f;
+    f.addAddress(5, "U Lípy");
+    f.addDocument({.Celkem = 7586, .Zaplaceno = 3793, .ZaplSklad = 3793, .ZaObaly = 50});
+    TPrijemHotForm* form = f.app().PrijemHotForm;
+    form->ZobrazitFormular();
+    processEvents();
+    EXPECT_EQ(child<QLineEdit>(form, "Edit1")->text(), "3743");
+    EXPECT_EQ(child<QLabel>(form, "Label15")->text(), QString::fromUtf8("3743 Kč"));
+    child<QPushButton>(form, "Button1")->click();
+    processEvents();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(f.gui.dialogs.questions.empty());
+    EXPECT_NEAR(f.documentField(1001, "Zaplaceno"), 7536, 0.005);
 }
 
 TEST(CashReceiptForm, OnlyOkAndEnterStore) {

@@ -1,0 +1,215 @@
+// rozpisky-tool's document posts killed at every file operation, or failing at one: the next start finds the tables
+// in agreement and every post that had finished still there.
+#include "DocumentTables.h"
+#include "documents/KeyFilters.h"
+
+#include "ToolRun.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <csignal>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <sys/wait.h>
+
+namespace rozpisky::test {
+namespace {
+
+// Runs rozpisky-tool over `dir` with extra environment variables ("NAME=value ..." for the shell).
+ToolRun runWithEnv(const TempDir& dir, const std::string& env, const std::string& args) {
+    const auto errFile = dir.path().parent_path() / (dir.path().filename().string() + ".err");
+    const std::string command = "env " + env + " '" + ROZPISKY_BIN_DIR + "/rozpisky-tool' --dir '" +
+                                dir.path().string() + "' " + args + " >/dev/null 2>'" + errFile.string() + "'";
+    const int status = std::system(command.c_str());
+    std::string err = TempDir::read(errFile);
+    std::filesystem::remove(errFile);
+    if (WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGKILL))
+        return {-SIGKILL, "", err};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, "", err};
+}
+
+// The number of file operations a run makes (the table layer's own count).
+long long operations(const TempDir& dir, const std::string& args) {
+    const auto countFile = dir.path().parent_path() / (dir.path().filename().string() + ".count");
+    const ToolRun run = runWithEnv(dir, "ROZPISKY_FAULT_COUNT_FILE='" + countFile.string() + "'", args);
+    EXPECT_EQ(run.exitCode, 0) << args << ": " << run.err;
+    const std::string text = TempDir::read(countFile);
+    std::filesystem::remove(countFile);
+    return std::stoll(text);
+}
+
+void copyDir(const std::filesystem::path& from, const std::filesystem::path& to) {
+    for (const auto& entry : std::filesystem::directory_iterator(from))
+        if (entry.is_regular_file())
+            std::filesystem::copy_file(entry.path(), to / entry.path().filename(),
+                                       std::filesystem::copy_options::overwrite_existing);
+}
+
+// What the files say after a start-up, and whether the figures that move together agree:
+//  - every document's ZaObaly = the sum of Vraceno x CenaKAR over its returned rows;
+//  - every account row's Vraceno = its value at the start (`startAccount`) + the returned quantities of that
+//    customer and code (the 997 receipts' rows, AdresaID -1, summed over all account rows of the code);
+//  - the numbering counter is past every automatic number stored (route sheet 1234567: numbers 4567NNN).
+struct Files {
+    std::map<long long, double> zaObaly;  // per document number
+    std::map<long long, double> rowsSum;  // per document number
+    std::map<std::string, double> account;  // "AdresaID/Kod" -> summed Vraceno
+    std::map<std::string, double> returned; // "AdresaID/Kod" -> summed returned Vraceno
+    std::map<long long, double> zaplaceno;
+    long long counter = 0;
+    long long highestAutomatic = 0;
+
+    explicit Files(const TempDir& dir) {
+        dbf::Table d(dir.file("DBDoklad.dbf").string());
+        d.open();
+        for (d.first(); !d.eof(); d.next()) {
+            const long long cislo = d.asInteger("CisloDokl");
+            zaObaly[cislo] = d.asFloat("ZaObaly");
+            rowsSum[cislo] += 0;
+            zaplaceno[cislo] = d.asFloat("Zaplaceno");
+            if (cislo / 1000 == 4567)
+                highestAutomatic = std::max(highestAutomatic, cislo % 1000);
+        }
+        dbf::Table r(dir.file("DBVraceneObaly.dbf").string());
+        r.open();
+        for (r.first(); !r.eof(); r.next()) {
+            rowsSum[r.asInteger("CisloDokl")] += r.asFloat("Vraceno") * r.asFloat("CenaKAR");
+            returned[r.asString("AdresaID") + "/" + r.asString("Kod")] += r.asFloat("Vraceno");
+        }
+        dbf::Table k(dir.file("DBObalKonto.dbf").string());
+        k.open();
+        for (k.first(); !k.eof(); k.next())
+            account[k.asString("AdresaID") + "/" + k.asString("Kod")] += k.asFloat("Vraceno");
+        const std::string ini =
+            std::filesystem::exists(dir.file("Rozpisky.ini")) ? TempDir::read(dir.file("Rozpisky.ini")) : "";
+        const auto at = ini.find("AutomatickeCislovaniNovychDokladu=");
+        if (at != std::string::npos)
+            counter = std::stoll(ini.substr(at + std::string("AutomatickeCislovaniNovychDokladu=").size()));
+    }
+
+    void expectAgreement(const std::string& where) const {
+        for (const auto& [cislo, value] : zaObaly)
+            EXPECT_NEAR(value, rowsSum.at(cislo), 0.005) << where << ": ZaObaly of " << cislo;
+        for (const auto& [key, value] : returned)
+            EXPECT_NEAR(account.count(key) ? account.at(key) : 0, value, 1e-9) << where << ": account " << key;
+        EXPECT_GE(counter, highestAutomatic) << where << ": the counter is behind a stored number";
+    }
+};
+
+// A route of two customer documents with one packaging type; a return of 2 on 1001 has finished (exit 0)
+// before every operation under test. Its figures: 1001 ZaObaly 20, account 5/PREP 2.
+class DocumentCrash : public ::testing::Test {
+protected:
+    DocumentCrash() {
+        t.addRouteSheet(1234567, false);
+        t.addAddress(5, "U Lípy");
+        t.addPackType(prep);
+        t.addPackType({"LAH", "Láhev", 3.5, "ks", 21, 0, 2});
+        t.addAccountRow(5, prep, 10, 0);
+        t.addDocument({.CisloDokl = 1001, .Celkem = 1000.40, .ZaokrNew = -0.40, .Poradi = 1});
+        t.addReturnedRow(prep, 0);
+        t.addDocument({.CisloDokl = 1002, .Celkem = 500, .Poradi = 2});
+        t.addReturnedRow(prep, 0);
+        for (dbf::Table* table :
+             {&t.DBRozpiska, &t.DBObalKonto, &t.DBAdresy, &t.DBDoklad, &t.DBDoklDPH, &t.DBObaly, &t.DBVraceneObaly})
+            table->close();
+        const ToolRun first = runToolIn(t.dir, "return 1001 PREP 2");
+        EXPECT_EQ(first.exitCode, 0) << first.err;
+    }
+
+    // Kills `args` at every file operation it makes (start-up and shutdown included), then starts the program
+    // (rozpisky-tool list) and checks the tables; `check` sees each recovered state.
+    void killEverywhere(const std::string& args, const std::function<void(const Files&, bool done)>& check) {
+        const long long startup = operations(t.dir, "list");
+        TempDir probe;
+        copyDir(t.dir.path(), probe.path());
+        const long long total = operations(probe, args);
+        ASSERT_GT(total, startup) << args;
+        int kills = 0;
+        for (long long n = 1; n <= total; ++n) {
+            TempDir run;
+            copyDir(t.dir.path(), run.path());
+            const ToolRun killed = runWithEnv(run, "ROZPISKY_FAULT_KILL_AT=" + std::to_string(n), args);
+            const bool done = killed.exitCode == 0;
+            kills += killed.exitCode == -SIGKILL;
+            const ToolRun start = runToolIn(run, "list");
+            ASSERT_EQ(start.exitCode, 0) << args << " killed at " << n << ": " << start.err;
+            const Files files(run);
+            files.expectAgreement(args + " killed at " + std::to_string(n));
+            EXPECT_NEAR(files.zaObaly.at(1001), 20, 1e-9) << "the finished return is still there";
+            check(files, done);
+        }
+        EXPECT_GT(kills, 10) << args << ": operations " << startup << ".." << total;
+    }
+
+    DocumentTables t;
+    PackType prep{"PREP", "Přepravka", 10, "ks", 21, 0, 1};
+};
+
+TEST_F(DocumentCrash, KilledReturnLeavesDocumentAndAccountTogether) {
+    killEverywhere("return 1002 PREP 3", [](const Files& f, bool done) {
+        // Either before (0) or after (3 x 10 = 30), never the account without the row.
+        EXPECT_TRUE(std::fabs(f.zaObaly.at(1002)) < 1e-9 || std::fabs(f.zaObaly.at(1002) - 30) < 1e-9)
+            << f.zaObaly.at(1002);
+        if (done) {
+            EXPECT_NEAR(f.zaObaly.at(1002), 30, 1e-9);
+        }
+    });
+}
+
+TEST_F(DocumentCrash, KilledPaymentIsWhollyThereOrNot) {
+    killEverywhere("pay 1002 500", [](const Files& f, bool done) {
+        EXPECT_TRUE(f.zaplaceno.at(1002) == 0 || std::fabs(f.zaplaceno.at(1002) - 500) < 1e-9);
+        if (done) {
+            EXPECT_NEAR(f.zaplaceno.at(1002), 500, 1e-9);
+        }
+    });
+}
+
+TEST_F(DocumentCrash, KilledUniversalReceiptKeepsAllItsRowsOrNone) {
+    // Counter 0: the receipt is 4567001 with a zero row and an account row (AdresaID -1) per packaging type.
+    killEverywhere("new 997 --note Vratky", [](const Files& f, bool done) {
+        const bool stored = f.zaObaly.count(4567001) > 0;
+        EXPECT_EQ(stored, f.returned.count("-1/PREP") > 0 && f.returned.count("-1/LAH") > 0);
+        EXPECT_EQ(stored, f.account.count("-1/PREP") > 0 && f.account.count("-1/LAH") > 0);
+        if (done) {
+            EXPECT_TRUE(stored);
+        }
+    });
+}
+
+// A write that fails at any point of a return: the return is stored wholly or not at all, a failure inside it exits
+// 1 with every table as before the command, and exit 0 means it is stored.
+TEST_F(DocumentCrash, FailedWriteInAReturnChangesNothing) {
+    const Files before(t.dir);
+    TempDir probe;
+    copyDir(t.dir.path(), probe.path());
+    const long long total = operations(probe, "return 1002 PREP 3");
+    int unchanged = 0;
+    for (long long n = 1; n <= total; ++n) {
+        TempDir run;
+        copyDir(t.dir.path(), run.path());
+        const ToolRun failed = runWithEnv(run, "ROZPISKY_FAULT_FAIL_AT=" + std::to_string(n), "return 1002 PREP 3");
+        const Files after(run);
+        const std::string where = "failing write " + std::to_string(n);
+        after.expectAgreement(where);
+        const bool stored = std::fabs(after.zaObaly.at(1002) - 30) < 1e-9;
+        if (failed.exitCode == 0) {
+            EXPECT_TRUE(stored) << where;
+            continue;
+        }
+        EXPECT_EQ(failed.exitCode, 1) << where << ": " << failed.err;
+        if (!stored) {
+            ++unchanged;
+            EXPECT_EQ(after.zaObaly, before.zaObaly) << where;
+            EXPECT_EQ(after.account, before.account) << where;
+        }
+    }
+    EXPECT_GT(unchanged, 3);
+}
+
+} // namespace
+} // namespace rozpisky::test

@@ -18,8 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const auto list = rozpisky::server::UserList::load(rozpisky::fuzz::scratchFile("users", users));
     for (const auto& [user, password] : list.entries()) {
+        // (One CR before the line end is dropped; a second one stays part of the password.)
         if (user.empty() || password.empty() || user.find(':') != std::string::npos || user[0] == '#' ||
-            password.back() == '\r' || user.find('\n') != std::string::npos)
+            user.find('\n') != std::string::npos || password.find('\n') != std::string::npos)
             std::abort();
         if (!list.password(user))
             std::abort();

@@ -213,12 +213,12 @@ TEST(TMenuDokladFormTest, DetailShowsTheDocumentOnTwoPages) {
         EXPECT_EQ(labelText(detail, name), QString::fromUtf8(text)) << name;
     EXPECT_EQ(a.dm().DBAdresy.filter(), "ID = 5");
 
+    // Closing the detail removes its address filter; the menu below comes back at once and puts this document's
+    // filter on again (not the first customer of the table), without waiting for an activation.
     child<QPushButton>(detail, "Button1")->click();
     EXPECT_FALSE(detail->isVisible());
-    EXPECT_FALSE(a.dm().DBAdresy.filtered()) << "closing the detail removes the address filter";
-    // Back on the menu, the address is this document's again (not the first customer of the table).
-    menu->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(menu));
+    EXPECT_TRUE(a.dm().DBAdresy.filtered());
+    EXPECT_EQ(a.dm().DBAdresy.filter(), "ID = 5");
     processEvents();
     EXPECT_TRUE(a.dm().DBAdresy.filtered());
     EXPECT_EQ(a.dm().DBAdresy.asInteger("ID"), 5);

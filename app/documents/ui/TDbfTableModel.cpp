@@ -2,8 +2,8 @@
 // filter.
 #include "documents/ui/TDbfTableModel.h"
 
-#include "platform/DateTimeNumber.h"
 #include "platform/AmountText.h"
+#include "platform/DateTimeNumber.h"
 #include "platform/NumberText.h"
 
 #include <QDate>

@@ -7,8 +7,8 @@
 #include "documents/ui/TMenuDokladForm.h"
 #include "documents/ui/TVraceneObalyForm.h"
 #include "platform/AmountText.h"
-#include "printing/ui/TTiskForm.h"
 #include "platform/ui/TouchStyle.h"
+#include "printing/ui/TTiskForm.h"
 #include "shell/TDataModule1.h"
 #include "shell/ui/TAplikace.h"
 

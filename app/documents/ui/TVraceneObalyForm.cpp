@@ -62,7 +62,8 @@ TVraceneObalyForm::TVraceneObalyForm(TAplikace& app)
     bold.setBold(true);
     Label1->setFont(bold);
     header->addWidget(Label1, 1);
-    SpeedButton1 = speedButton(this, "SpeedButton1", QString::fromUtf8("+ Ostatní"), QString::fromUtf8("Doplnit ostatní obaly"));
+    SpeedButton1 =
+        speedButton(this, "SpeedButton1", QString::fromUtf8("+ Ostatní"), QString::fromUtf8("Doplnit ostatní obaly"));
     SpeedButton3 = speedButton(this, "SpeedButton3", QString::fromUtf8("Kalk."), QString::fromUtf8("Kalkulačka"));
     SpeedButton2 = speedButton(this, "SpeedButton2", QStringLiteral("OK"), QStringLiteral("OK"));
     header->addWidget(SpeedButton1);

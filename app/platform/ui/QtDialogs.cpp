@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QLabel>
@@ -11,7 +12,6 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
-#include <QEvent>
 #include <QWidget>
 
 #include <algorithm>

@@ -22,9 +22,9 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <iostream>
 #include <memory>
 #include <unistd.h>
-#include <iostream>
 
 namespace rozpisky {
 

@@ -23,8 +23,7 @@
 
 namespace rozpisky {
 
-TAplikace::TAplikace(TDataModule1& dataModule)
-    : dm(dataModule), dialogs(dataModule.dialogs()), documents(dataModule) {
+TAplikace::TAplikace(TDataModule1& dataModule) : dm(dataModule), dialogs(dataModule.dialogs()), documents(dataModule) {
     TouchStyle::nainstalovat(); // scroll bars a finger can hit
 }
 

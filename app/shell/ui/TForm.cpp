@@ -13,8 +13,8 @@
 #include <QChildEvent>
 #include <QCloseEvent>
 #include <QEventLoop>
-#include <QHideEvent>
 #include <QGuiApplication>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QScreen>
@@ -172,7 +172,7 @@ void TForm::showEvent(QShowEvent* event) {
 void TForm::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     if (event->spontaneous())
-        return; // minimised by the window system: still open
+        return;                                            // minimised by the window system: still open
     const bool wasOnTop = app_.posledniOtevreny() == this; // this form no longer counts as visible here
     app_.formularZavren(this);
     if (!wasOnTop)

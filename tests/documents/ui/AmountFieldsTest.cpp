@@ -39,9 +39,14 @@ struct Typed {
     std::optional<double> stored;
 };
 const Typed kTyped[] = {
-    {"50,5", 50.5},     {"50.5", 50.5},   {"1200", 1200}, {" 7,25 ", 7.25},
+    {"50,5", 50.5},
+    {"50.5", 50.5},
+    {"1200", 1200},
+    {" 7,25 ", 7.25},
     {"12a50,5.5", std::nullopt}, // never 12505.5
-    {"1,200.5", std::nullopt},   {"5,,5", std::nullopt}, {"-", std::nullopt},
+    {"1,200.5", std::nullopt},
+    {"5,,5", std::nullopt},
+    {"-", std::nullopt},
 };
 
 // Document 1001 of 1250.30 with 50 of packaging and -0.30 rounding (1200 due), nothing paid before the route.

@@ -263,7 +263,8 @@ TEST(NewDocumentForm, PackagingReceiptOffersTheRouteSheetCompanysPackagingWithCo
     ASSERT_EQ(grid->dataModel().rowCount(), 1);
     bool codeShown = false;
     for (int column = 0; column < grid->dataModel().columnCount(); ++column)
-        codeShown |= grid->dataModel().headerData(column, Qt::Horizontal, Qt::DisplayRole).toString() == QString::fromUtf8("Kód") &&
+        codeShown |= grid->dataModel().headerData(column, Qt::Horizontal, Qt::DisplayRole).toString() ==
+                         QString::fromUtf8("Kód") &&
                      grid->dataModel().index(0, column).data().toString() == "PREP";
     EXPECT_TRUE(codeShown) << "the code stands beside the name";
 }

@@ -63,7 +63,8 @@ TEST(TMenuDokladFormTest, ShowsTheDocumentAndStepsThroughTheList) {
     EXPECT_EQ(labelText(menu, "DBText1"), "1001");
     EXPECT_EQ(labelText(menu, "DBText2"), "1234.5");
     // Label7 shows the delivery point in two lines at most; its tool tip holds the whole text.
-    EXPECT_EQ(child<QLabel>(menu, "Label7")->toolTip(), QString::fromUtf8("Hospoda U Lípy, provozovna, Hlavní 1, Brno"));
+    EXPECT_EQ(child<QLabel>(menu, "Label7")->toolTip(),
+              QString::fromUtf8("Hospoda U Lípy, provozovna, Hlavní 1, Brno"));
 
     struct Step {
         const char* how;

@@ -10,10 +10,10 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QStringList>
-#include <QTest>
 #include <QMessageBox>
 #include <QPointer>
+#include <QStringList>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -34,7 +34,7 @@ struct SeenBox {
     Qt::TextFormat format = Qt::AutoText;
     QWidget* owner = nullptr;
     QMessageBox::StandardButtons buttons;
-    QStringList buttonTexts; // as the person reads them, in the order of the standard buttons
+    QStringList buttonTexts;               // as the person reads them, in the order of the standard buttons
     std::optional<Qt::CursorShape> cursor; // the override cursor; none when the normal cursor shows
 };
 

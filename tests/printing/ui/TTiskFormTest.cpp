@@ -15,8 +15,8 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QScrollBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -98,8 +98,12 @@ protected:
 };
 
 TEST_F(TiskForm, Memo1ShowsTheLinesReadOnlyInAFixedPitchFontWithTheFocus) {
-    preview().Lines() = {"Faktura č. 2024/17", std::string("\x1B") + "E tučně\x1B" + "F", std::string("A\0B", 3),
-                         "Hana Němcová Sport bar U \r\nKostela", "X\rY", ""};
+    preview().Lines() = {"Faktura č. 2024/17",
+                         std::string("\x1B") + "E tučně\x1B" + "F",
+                         std::string("A\0B", 3),
+                         "Hana Němcová Sport bar U \r\nKostela",
+                         "X\rY",
+                         ""};
     preview().NastavKopie(2);
     show();
 

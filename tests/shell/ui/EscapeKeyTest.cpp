@@ -32,12 +32,18 @@ TEST(EscapeKey, ClosesEveryFormAsZpetDoes) {
     app.NovyDoklForm->Pripravit(999, QString::fromUtf8("Příjem hotovosti"), QString::fromUtf8("Příjem hotovosti"),
                                 true);
     const std::pair<const char*, TForm*> forms[] = {
-        {"document list", app.DokladForm},         {"document menu", app.MenuDokladForm},
-        {"transfers menu", app.PrenosForm},        {"detail", app.DetailDoklForm},
-        {"returned packaging", app.VraceneObalyForm}, {"cash receipt", app.PrijemHotForm},
-        {"packaging account", app.ObaloveKontoForm}, {"route-sheet download", app.FormNactiRozp},
-        {"upload", app.PosliDataForm},             {"settings download", app.NactiNastavForm},
-        {"print preview", app.TiskForm},           {"new document", app.NovyDoklForm},
+        {"document list", app.DokladForm},
+        {"document menu", app.MenuDokladForm},
+        {"transfers menu", app.PrenosForm},
+        {"detail", app.DetailDoklForm},
+        {"returned packaging", app.VraceneObalyForm},
+        {"cash receipt", app.PrijemHotForm},
+        {"packaging account", app.ObaloveKontoForm},
+        {"route-sheet download", app.FormNactiRozp},
+        {"upload", app.PosliDataForm},
+        {"settings download", app.NactiNastavForm},
+        {"print preview", app.TiskForm},
+        {"new document", app.NovyDoklForm},
     };
     for (const auto& [name, form] : forms) {
         SCOPED_TRACE(name);

@@ -157,6 +157,6 @@ else()
 endif()
 # The Qt platform plugins are a separate package that no library links to.
 if(TARGET rozpisky)
-    set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-qpa-plugins, fonts-dejavu-core")
+    set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-qpa-plugins, fonts-dejavu-core, qt6-translations-l10n")
 endif()
 include(CPack)

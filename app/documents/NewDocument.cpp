@@ -227,7 +227,12 @@ void NewDocument::VytvorObalyDokladu() {
         konto.open();
     long long n = rows.physicalCount() + 1;
     const long long idAdresy = d.asInteger("IDAdresy");
+    const long long idFirmy = d.asInteger("IDFirmy");
     for (obaly.first(); !obaly.eof(); obaly.next()) {
+        // The chosen company's packaging types and the common ones (no company), as "Ostatní obaly" offers them.
+        const long long typeCompany = obaly.asInteger("IDFirmy");
+        if (typeCompany >= 1 && typeCompany != idFirmy)
+            continue;
         appendReturnedRow(rows, obaly, d, idAdresy);
 
         appendAccountRow(konto, obaly, idAdresy, n);

@@ -66,8 +66,9 @@ public:
     // companies). An amount that is not a number throws std::invalid_argument before anything is stored.
     SaveOutcome UlozDoklad(const NewDocumentFields& fields, const ShowPreview& showPreview = {});
 
-    // VytvorObalyDokladu: for each packaging type a zero returned-packaging row of the current document and an
-    // account row with the document's IDAdresy, inserted while VkladaniObalu is true.
+    // VytvorObalyDokladu: for each packaging type of the document's company (IDFirmy) and each common one (no
+    // company) a zero returned-packaging row of the current document and an account row with the document's
+    // IDAdresy, inserted while VkladaniObalu is true.
     void VytvorObalyDokladu();
 
 private:

@@ -237,10 +237,11 @@ TEST_F(NewDocuments, TwoUniversalReceiptsMakeTwoSetsOfAccountRows) {
         EXPECT_GT(t.DBDoklad.asDateTime("DatOdeslan"), 0);
     }
     EXPECT_EQ(t.accountRows(-1, "PREP"), 2);
-    EXPECT_EQ(t.accountRows(-1, "KEG"), 2); // every type, without the company test
+    // The chosen company (ID 11) has no keg: KEG belongs to company 2, so the receipts offer only the common PREP.
+    EXPECT_EQ(t.accountRows(-1, "KEG"), 0);
     t.gotoDocument(9002);
     documents::applyFilter(t.DBVraceneObaly, documents::documentKeyFilter(t.DBDoklad));
-    EXPECT_EQ(t.DBVraceneObaly.recordCount(), 2);
+    EXPECT_EQ(t.DBVraceneObaly.recordCount(), 1);
     for (t.DBVraceneObaly.first(); !t.DBVraceneObaly.eof(); t.DBVraceneObaly.next()) {
         EXPECT_DOUBLE_EQ(t.DBVraceneObaly.asFloat("Vraceno"), 0);
         EXPECT_EQ(t.DBVraceneObaly.asInteger("AdresaID"), -1);

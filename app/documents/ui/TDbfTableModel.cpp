@@ -2,6 +2,7 @@
 // filter.
 #include "documents/ui/TDbfTableModel.h"
 
+#include "platform/AmountText.h"
 #include "platform/DateTimeNumber.h"
 #include "platform/NumberText.h"
 
@@ -238,8 +239,9 @@ void TDbfTableModel::storeValue(int field, const QVariant& value) {
             table_.setFloat(name, value.toDouble());
             return;
         }
+        // A typed quantity or amount: "," and "." both mark the decimals; other text is refused, never stored.
         const std::optional<double> n =
-            text.isEmpty() ? std::optional<double>(0) : parseDecimal(text.toStdString(), fs_);
+            text.isEmpty() ? std::optional<double>(0) : parseAmountText(text.toStdString(), fs_);
         if (!n)
             throw std::runtime_error("'" + text.toStdString() + "' není platné číslo.");
         table_.setFloat(name, *n);

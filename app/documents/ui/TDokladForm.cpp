@@ -126,7 +126,7 @@ bool TDokladForm::FormKeyDown(int vk) {
         Button1Click();
         return true;
     }
-    return false;
+    return TForm::FormKeyDown(vk);
 }
 
 } // namespace rozpisky

@@ -18,6 +18,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStringList>
+#include <QTextLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -55,10 +57,13 @@ TMenuDokladForm::TMenuDokladForm(TAplikace& app)
     bold.setBold(true);
     DBText1->setFont(bold);
     DBText1->setForegroundRole(QPalette::Highlight);
-    Label7->setWordWrap(true);
+    // The delivery point has a fixed room of two lines, whatever its length, so that the buttons below never move
+    // under the driver's finger; a longer text ends with "…" (zobrazitMisto).
+    Label7->setWordWrap(false);
     Label7->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    // Two lines of the delivery point.
-    Label7->setMinimumHeight(2 * Label7->fontMetrics().lineSpacing());
+    Label7->setFixedHeight(2 * Label7->fontMetrics().lineSpacing());
+    Label7->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    Label7->installEventFilter(this);
 
     auto* values = new QGridLayout;
     values->setHorizontalSpacing(4);
@@ -122,6 +127,36 @@ TMenuDokladForm::TMenuDokladForm(TAplikace& app)
     NastavitFormular();
 }
 
+QString TMenuDokladForm::dvaRadky(const QString& text, const QFont& font, int sirka) {
+    if (sirka <= 0)
+        return text;
+    const QFontMetrics metrics(font);
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    QStringList radky;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(sirka);
+        if (radky.size() == 1) {
+            radky << metrics.elidedText(text.mid(line.textStart()).trimmed(), Qt::ElideRight, sirka);
+            break;
+        }
+        radky << text.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return radky.join(QLatin1Char('\n'));
+}
+
+void TMenuDokladForm::zobrazitMisto() {
+    Label7->setText(dvaRadky(odberneMisto_, Label7->font(), Label7->width()));
+    Label7->setToolTip(odberneMisto_);
+}
+
+bool TMenuDokladForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Label7 && event->type() == QEvent::Resize)
+        zobrazitMisto();
+    return TForm::eventFilter(watched, event);
+}
+
 template <class F> void TMenuDokladForm::guarded(const char* handler, const char* title, F&& work) {
     try {
         work();
@@ -141,7 +176,8 @@ void TMenuDokladForm::ObnovStavDokladu() {
     DBText3->setText(QString::fromStdString(FloatToStrGeneral(s.ZaObaly, fs)));
     DBText4->setText(QString::fromStdString(FloatToStrGeneral(s.Zaplaceno, fs)));
     DBText5->setText(QString::fromStdString(s.Uhrada));
-    Label7->setText(QString::fromStdString(s.OdberneMisto));
+    odberneMisto_ = QString::fromStdString(s.OdberneMisto);
+    zobrazitMisto();
     Button1->setEnabled(s.detailEnabled);
     Button2->setEnabled(s.vraceneObalyEnabled);
     Button3->setEnabled(s.prijemHotovostiEnabled);
@@ -202,7 +238,7 @@ void TMenuDokladForm::tiskNahledu(const documents::PreviewRequest& request) {
     preview.NastavKopie(request.copies);
     documents::PrintCurrentDocument(preview.Lines(), app().dm.tabulky(), app().dm.Konfigurace,
                                     app().dm.formatSettings(), app().dm);
-    form.ZobrazitFormular();
+    form.ZobrazitProDoklad();
 }
 
 void TMenuDokladForm::Button5Click() {
@@ -254,7 +290,7 @@ bool TMenuDokladForm::FormKeyDown(int vk) {
     case VK_INSERT:
         return true;
     default:
-        return false;
+        return TForm::FormKeyDown(vk);
     }
 }
 

@@ -4,6 +4,9 @@
 #include "documents/DocumentMenu.h"
 #include "shell/ui/TForm.h"
 
+#include <QString>
+
+class QFont;
 class QLabel;
 class QPushButton;
 class QToolButton;
@@ -38,19 +41,27 @@ public:
 
     documents::DocumentMenu& menu() { return menu_; }
 
+    // The text in at most two lines of `sirka` pixels, broken at word boundaries; what does not fit ends the second
+    // line with "…".
+    static QString dvaRadky(const QString& text, const QFont& font, int sirka);
+
 protected:
     void FormShow() override;
     void FormActivate() override;
     void FormClose() override;
     bool FormKeyDown(int vk) override;
     bool FormKeyUp(int vk) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Label7 shows odberneMisto_ in its two lines (the whole text as its tool tip).
+    void zobrazitMisto();
     // Runs a handler; an error is logged as "Chyba TMenuDokladForm.<handler>: " + text and shown in an error box.
     template <class F> void guarded(const char* handler, const char* title, F&& work);
     void tiskNahledu(const documents::PreviewRequest& request);
 
     documents::DocumentMenu menu_;
+    QString odberneMisto_;
     QLabel* DBText1;
     QLabel* DBText2;
     QLabel* DBText3;

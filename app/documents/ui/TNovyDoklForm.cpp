@@ -6,6 +6,8 @@
 #include "documents/NewDocument.h"
 #include "documents/ui/TMenuDokladForm.h"
 #include "documents/ui/TVraceneObalyForm.h"
+#include "platform/AmountText.h"
+#include "platform/ui/TouchStyle.h"
 #include "printing/ui/TTiskForm.h"
 #include "shell/TDataModule1.h"
 #include "shell/ui/TAplikace.h"
@@ -23,6 +25,9 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <map>
+#include <optional>
+#include <string>
 
 namespace rozpisky {
 
@@ -70,7 +75,8 @@ TNovyDoklForm::TNovyDoklForm(TAplikace& app)
     Edit4 = editField(this, "Edit4");
     SpeedButton1 = new QToolButton(this);
     SpeedButton1->setObjectName("SpeedButton1");
-    SpeedButton1->setText(QStringLiteral("..."));
+    SpeedButton1->setText(QString::fromUtf8("Kalk."));
+    SpeedButton1->setMinimumSize(TouchStyle::dotykovyRozmer(this), TouchStyle::dotykovyRozmer(this));
     SpeedButton1->setToolTip(QString::fromUtf8("Kalkulačka"));
     SpeedButton1->setFocusPolicy(Qt::NoFocus);
     auto* amountRow = new QHBoxLayout;
@@ -133,13 +139,38 @@ void TNovyDoklForm::vymazatPolozky() {
     Edit4->clear();
 }
 
+int TNovyDoklForm::firmaRozpisky() const {
+    dbf::Table& doklad = app().dm.DBDoklad;
+    if (!doklad.isOpen() || doklad.recordCount() == 0)
+        return -1;
+    std::map<long long, int> pocty; // IDFirmy -> documents of the route sheet
+    const dbf::Table::Bookmark mark = doklad.bookmark();
+    for (doklad.first(); !doklad.eof(); doklad.next())
+        if (doklad.asInteger("TypDokladu") < 990)
+            ++pocty[doklad.asInteger("IDFirmy")];
+    doklad.gotoBookmark(mark);
+    long long nejcastejsi = 0;
+    int nejvic = 0;
+    for (const auto& [id, pocet] : pocty)
+        if (pocet > nejvic) {
+            nejcastejsi = id;
+            nejvic = pocet;
+        }
+    const auto& firmy = app().dm.Konfigurace.Firmy;
+    for (std::size_t i = 0; nejvic > 0 && i < firmy.size(); ++i)
+        if (firmy[i].ID == nejcastejsi)
+            return static_cast<int>(i);
+    return -1;
+}
+
 void TNovyDoklForm::FormShow() {
     vymazatPolozky();
     documents::NewDocument doc(app().documents.context, typDokladu_);
     ComboBox1->clear();
     for (const std::string& firma : doc.companies())
         ComboBox1->addItem(QString::fromStdString(firma));
-    ComboBox1->setCurrentIndex(ComboBox1->count() - 1);
+    const int firma = firmaRozpisky();
+    ComboBox1->setCurrentIndex(firma >= 0 && firma < ComboBox1->count() ? firma : ComboBox1->count() - 1);
     if (app().dm.Konfigurace.AutomatickeCislovaniNovychDokladu) {
         try {
             Edit1->setText(QString::fromStdString(doc.proposedNumber()));
@@ -161,7 +192,7 @@ void TNovyDoklForm::zobrazitNahled() {
     preview.Lines().clear();
     documents::PrintCurrentDocument(preview.Lines(), app().dm.tabulky(), app().dm.Konfigurace,
                                     app().dm.formatSettings(), app().dm);
-    tisk.ZobrazitFormular();
+    tisk.ZobrazitProDoklad();
 }
 
 void TNovyDoklForm::Button1Click() {
@@ -169,7 +200,18 @@ void TNovyDoklForm::Button1Click() {
     documents::NewDocumentFields fields;
     fields.number = Edit1->text().toStdString();
     fields.note = Edit2->text().toStdString();
-    fields.amount = Edit3->isHidden() ? std::string() : Edit3->text().toStdString();
+    if (!Edit3->isHidden()) {
+        // "," and "." both mark the decimals; any other text is refused before anything is stored.
+        const std::optional<std::string> amount =
+            amountTextForDevice(Edit3->text().toStdString(), app().dm.formatSettings());
+        if (!amount) {
+            app().dialogs.warning(kTitle, "Částka \"" + Edit3->text().toStdString() + "\" není platné číslo.");
+            Edit3->setFocus();
+            Edit3->selectAll();
+            return;
+        }
+        fields.amount = *amount;
+    }
     fields.varSymbol = Edit4->text().toStdString();
     fields.company = ComboBox1->currentIndex();
     documents::SaveOutcome outcome;
@@ -250,11 +292,12 @@ bool TNovyDoklForm::eventFilter(QObject* watched, QEvent* event) {
             app().dialogs.softKeyboard(true);
         if (event->type() == QEvent::KeyPress && (watched == Edit1 || watched == Edit3)) {
             const QString text = static_cast<QKeyEvent*>(event)->text();
-            const QString separator = QString::fromStdString(app().dm.formatSettings().decimalSeparator);
-            const QChar decimal = watched == Edit3 && separator.size() == 1 ? separator.at(0) : QChar();
+            // The amount takes "," and "." alike as its decimal mark, whatever the device's separator is.
+            const bool amount = watched == Edit3;
+            const bool decimalMark = amount && !text.isEmpty() && (text.at(0) == u',' || text.at(0) == u'.');
             // Keys without a character (cursor keys, Delete) are left alone; a character not allowed is dropped.
             const bool deleteKey = static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete;
-            if (!text.isEmpty() && !deleteKey && !PovolenyZnak(text.at(0), decimal))
+            if (!text.isEmpty() && !deleteKey && !decimalMark && !PovolenyZnak(text.at(0), QChar()))
                 return true;
         }
     }

@@ -48,6 +48,9 @@ protected:
 
 private:
     void vymazatPolozky();
+    // The position in the company list of the company most of the route sheet's documents (types below 990)
+    // belong to; -1 when no configured company matches. "Pro firmu" starts on it.
+    int firmaRozpisky() const;
     void zobrazitNahled();
 
     int typDokladu_ = 999;

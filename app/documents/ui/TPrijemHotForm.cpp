@@ -2,7 +2,9 @@
 #include "documents/ui/TPrijemHotForm.h"
 
 #include "calculator/ui/CalculatorLineEdit.h"
+#include "platform/AmountText.h"
 #include "platform/NumberText.h"
+#include "platform/ui/TouchStyle.h"
 #include "shell/TDataModule1.h"
 #include "shell/ui/TAplikace.h"
 
@@ -19,6 +21,8 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <optional>
+#include <string>
 
 namespace rozpisky {
 
@@ -57,7 +61,8 @@ TPrijemHotForm::TPrijemHotForm(TAplikace& app)
     amountRow->addWidget(Edit1, 1);
     SpeedButton1 = new QToolButton(this);
     SpeedButton1->setObjectName("SpeedButton1");
-    SpeedButton1->setText(QStringLiteral("..."));
+    SpeedButton1->setText(QString::fromUtf8("Kalk."));
+    SpeedButton1->setMinimumSize(TouchStyle::dotykovyRozmer(this), TouchStyle::dotykovyRozmer(this));
     SpeedButton1->setToolTip(QString::fromUtf8("Kalkulačka"));
     SpeedButton1->setFocusPolicy(Qt::NoFocus);
     amountRow->addWidget(SpeedButton1);
@@ -138,7 +143,18 @@ void TPrijemHotForm::FormShow() {
 }
 
 void TPrijemHotForm::Button1Click() {
-    if (receipt_.ok(Edit1->text().toStdString()))
+    // "," and "." both mark the decimals. Any other text is refused before anything is stored, and the form stays
+    // open with the text for the driver to correct.
+    const std::string typed = Edit1->text().toStdString();
+    const std::optional<std::string> amount = amountTextForDevice(typed, app().dm.formatSettings());
+    if (!amount) {
+        app().dm.ZapisDoLogu("Chyba TPrijemHotForm.Button1Click: '" + typed + "' neni castka.");
+        app().dialogs.warning("Příjem hotovosti.", "Uvedená částka se nepovedla uložit.");
+        Edit1->setFocus();
+        Edit1->selectAll();
+        return;
+    }
+    if (receipt_.ok(*amount))
         close();
 }
 

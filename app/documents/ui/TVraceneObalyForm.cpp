@@ -3,6 +3,7 @@
 
 #include "calculator/CalculatorTableField.h"
 #include "documents/ui/TDBGrid.h"
+#include "platform/ui/TouchStyle.h"
 #include "shell/TDataModule1.h"
 #include "shell/ui/TAplikace.h"
 
@@ -41,6 +42,7 @@ QToolButton* speedButton(QWidget* parent, const char* name, const QString& text,
     b->setText(text);
     b->setToolTip(hint);
     b->setFocusPolicy(Qt::NoFocus);
+    b->setMinimumSize(TouchStyle::dotykovyRozmer(parent), TouchStyle::dotykovyRozmer(parent));
     return b;
 }
 
@@ -60,8 +62,9 @@ TVraceneObalyForm::TVraceneObalyForm(TAplikace& app)
     bold.setBold(true);
     Label1->setFont(bold);
     header->addWidget(Label1, 1);
-    SpeedButton1 = speedButton(this, "SpeedButton1", QStringLiteral("+"), QString::fromUtf8("Doplnit ostatní obaly"));
-    SpeedButton3 = speedButton(this, "SpeedButton3", QStringLiteral("..."), QString::fromUtf8("Kalkulačka"));
+    SpeedButton1 =
+        speedButton(this, "SpeedButton1", QString::fromUtf8("+ Ostatní"), QString::fromUtf8("Doplnit ostatní obaly"));
+    SpeedButton3 = speedButton(this, "SpeedButton3", QString::fromUtf8("Kalk."), QString::fromUtf8("Kalkulačka"));
     SpeedButton2 = speedButton(this, "SpeedButton2", QStringLiteral("OK"), QStringLiteral("OK"));
     header->addWidget(SpeedButton1);
     header->addWidget(SpeedButton3);
@@ -73,6 +76,7 @@ TVraceneObalyForm::TVraceneObalyForm(TAplikace& app)
     DBGrid1->setColumns({
         {QString::fromUtf8("VRACENO"), QString::fromUtf8("Vráceno"), 40, QStringLiteral("# ### ###.##"), -1, false},
         {QString::fromUtf8("CENAKAR"), QStringLiteral("Cena"), 40, QStringLiteral("# ### ###.##"), -1, true},
+        {QString::fromUtf8("KOD"), QString::fromUtf8("Kód"), 40, QString(), -1, true},
         {QString::fromUtf8("NAZEV"), QString::fromUtf8("Název"), 200, QString(), -1, true},
     });
     DBGrid1->NastavitSloupce(app.dm.Konfigurace.VraceneObalySloupce);

@@ -3,37 +3,61 @@
 
 #include "platform/Dialogs.h"
 #include "platform/ProgramPaths.h"
+#include "platform/ui/TouchStyle.h"
 #include "printing/Vytiskni.h"
 #include "shell/TDataModule1.h"
 #include "shell/ui/TAplikace.h"
 
 #include <QApplication>
 #include <QFontDatabase>
-#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollBar>
 #include <QStringList>
 #include <QTextCursor>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 
 namespace rozpisky {
 
 namespace {
 
-// The font of the printer's fixed character grid: Courier New where it exists, else the system's fixed font.
+// True when the font draws "W" and "i" equally wide: a font that only calls itself fixed-pitch is not enough
+// (some monospace families report otherwise, some proportional ones claim it).
+bool stejneSiroke(const QFont& font) {
+    const QFontMetricsF m(font);
+    return std::abs(m.horizontalAdvance(QLatin1Char('W')) - m.horizontalAdvance(QLatin1Char('i'))) < 0.01 &&
+           m.horizontalAdvance(QLatin1Char('W')) > 0;
+}
+
+// The font of the printer's fixed character grid: the system's fixed font, else the first family of the machine
+// whose "W" and "i" are equally wide.
 QFont pismoNahledu() {
-    QFont font(QStringLiteral("Courier New"));
-    font.setStyleHint(QFont::TypeWriter);
-    font.setFixedPitch(true);
-    if (!QFontInfo(font).fixedPitch())
-        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPixelSize(12);
+    if (stejneSiroke(font))
+        return font;
+    QStringList families{QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Liberation Mono"),
+                         QStringLiteral("Courier New"), QStringLiteral("Noto Sans Mono")};
+    for (const QString& family : QFontDatabase::families())
+        if (QFontDatabase::isFixedPitch(family))
+            families << family;
+    for (const QString& family : families) {
+        QFont candidate(family);
+        candidate.setStyleHint(QFont::TypeWriter);
+        candidate.setPixelSize(12);
+        if (stejneSiroke(candidate))
+            return candidate;
+    }
     return font;
 }
 
@@ -61,6 +85,7 @@ void TTiskForm::vytvoritOvladace() {
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setFont(pismoNahledu());
+    Memo1->installEventFilter(this);
     // The text is read, not edited: the cursor still moves with the keys so the lines can be scrolled.
     Memo1->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
     form->addWidget(Memo1, 1);
@@ -78,17 +103,19 @@ void TTiskForm::vytvoritOvladace() {
 
     UpDown1 = new QWidget(this);
     UpDown1->setObjectName("UpDown1");
-    auto* arrows = new QVBoxLayout(UpDown1);
+    // Two arrow buttons side by side, each at least a fingertip wide and high.
+    auto* arrows = new QHBoxLayout(UpDown1);
     arrows->setContentsMargins(0, 0, 0, 0);
-    arrows->setSpacing(0);
-    const int arrowHeight = std::max(8, Edit1->sizeHint().height() / 2);
+    arrows->setSpacing(2);
+    const int arrowSize = std::max(Edit1->sizeHint().height(), TouchStyle::dotykovyRozmer(this));
     auto makeArrow = [&](const char* name, Qt::ArrowType type, bool up) {
         auto* arrow = new QToolButton(UpDown1);
         arrow->setObjectName(name);
         arrow->setArrowType(type);
         arrow->setAutoRepeat(true);
         arrow->setFocusPolicy(Qt::NoFocus);
-        arrow->setFixedSize(arrowHeight + 6, arrowHeight);
+        arrow->setFixedSize(arrowSize, arrowSize);
+        arrow->setToolTip(QString::fromUtf8(up ? "Více kopií" : "Méně kopií"));
         connect(arrow, &QToolButton::clicked, this, [this, up] { UpDown1Click(up); });
         arrows->addWidget(arrow);
         return arrow;
@@ -139,8 +166,41 @@ void TTiskForm::obnovitEdit1() {
         Edit1->setText(text);
 }
 
+std::optional<TTiskForm::Doklad> TTiskForm::aktualniDoklad() const {
+    const dbf::Table& d = app().dm.DBDoklad;
+    if (!d.isOpen() || d.recordCount() == 0 || d.eof())
+        return std::nullopt;
+    Doklad doklad;
+    doklad.zaznam = d.bookmark().record;
+    doklad.cislo = d.asString("CisloDokl");
+    doklad.rok = d.asString("Rok");
+    doklad.typ = d.asString("TypDokladu");
+    doklad.sklad = d.asString("Sklad");
+    doklad.prijem = d.asString("Prijem");
+    return doklad;
+}
+
+void TTiskForm::ZobrazitProDoklad() {
+    doklad_ = aktualniDoklad();
+    if (!doklad_)
+        doklad_ = Doklad{}; // prepared for a document that is not there: nothing may be closed by it
+    ZobrazitFormular();
+}
+
+void TTiskForm::ZobrazitSestavu() {
+    doklad_.reset();
+    ZobrazitFormular();
+}
+
 void TTiskForm::Button1Click() {
     Dialogs& dialogs = app().dialogs;
+    if (doklad_ && aktualniDoklad() != doklad_) {
+        app().dm.ZapisDoLogu("Tisk odmitnut: nahled patri k dokladu " + doklad_->cislo + ", ktery uz neni vybran.");
+        dialogs.warning("Tisk dokladu.", "Náhled patří k dokladu " + doklad_->cislo +
+                                             ", který už není vybrán.\r\nNic nebylo vytištěno ani uzavřeno. "
+                                             "Vytiskněte doklad znovu z jeho menu.");
+        return;
+    }
     dialogs.hourglass(true);
     try {
         preview_.Button1Click();
@@ -186,6 +246,35 @@ void TTiskForm::FormActivate() {
         Memo1->setFocus();
     }
     obnovitEdit1();
+}
+
+int TTiskForm::velikostPisma(const QFont& font, int sirka) {
+    QFont f = font;
+    for (int px = kNejvetsiPismo; px > kNejmensiPismo; --px) {
+        f.setPixelSize(px);
+        if (QFontMetricsF(f).horizontalAdvance(QString(kZnakuNaRadek, QLatin1Char('W'))) <= sirka)
+            return px;
+    }
+    return kNejmensiPismo;
+}
+
+void TTiskForm::prizpusobitPismo() {
+    // The room of one line: Memo1 without its frame, its vertical scroll bar, the text's margins and the cursor.
+    const int margin = static_cast<int>(std::ceil(Memo1->document()->documentMargin()));
+    const int sirka = Memo1->width() - 2 * Memo1->frameWidth() - Memo1->verticalScrollBar()->sizeHint().width() -
+                      2 * margin - Memo1->cursorWidth() - 1;
+    QFont font = Memo1->font();
+    const int px = velikostPisma(font, sirka);
+    if (font.pixelSize() != px) {
+        font.setPixelSize(px);
+        Memo1->setFont(font);
+    }
+}
+
+bool TTiskForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Memo1 && event->type() == QEvent::Resize)
+        prizpusobitPismo();
+    return TForm::eventFilter(watched, event);
 }
 
 void TTiskForm::FormClose() {

@@ -13,15 +13,18 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QScreen>
 #include <QSocketNotifier>
+#include <QTranslator>
 
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <iostream>
 #include <memory>
 #include <unistd.h>
-#include <iostream>
 
 namespace rozpisky {
 
@@ -108,6 +111,12 @@ int ProgramEntry::run(int& argc, char** argv, CalculatorWindowFactory calculator
     QtDialogs dialogs; // outlives the application object, whose error reporter uses it
     RozpiskyApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false); // the main menu's closing ends the loop, no other window
+    // Qt's own texts (edit menus, standard buttons) in Czech where the machine has Qt's Czech translations; the
+    // message boxes set their buttons' texts themselves, so they read Czech without them as well.
+    QTranslator qtCesky;
+    if (qtCesky.load(QLocale(QLocale::Czech, QLocale::CzechRepublic), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtCesky);
     application.setErrorReporter([&dialogs](const std::string& text) { dialogs.error("Rozpisky", text); });
     QSize screen(240, 320);
     if (QScreen* primary = QGuiApplication::primaryScreen())

@@ -9,6 +9,7 @@
 #include "documents/ui/TObaloveKontoForm.h"
 #include "documents/ui/TPrijemHotForm.h"
 #include "documents/ui/TVraceneObalyForm.h"
+#include "platform/ui/TouchStyle.h"
 #include "printing/ui/TTiskForm.h"
 #include "shell/TDataModule1.h"
 #include "shell/ui/TFrmMainRozp.h"
@@ -17,10 +18,14 @@
 #include "transfer/ui/TPosliDataForm.h"
 #include "transfer/ui/TPrenosForm.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace rozpisky {
 
-TAplikace::TAplikace(TDataModule1& dataModule)
-    : dm(dataModule), dialogs(dataModule.dialogs()), documents(dataModule) {}
+TAplikace::TAplikace(TDataModule1& dataModule) : dm(dataModule), dialogs(dataModule.dialogs()), documents(dataModule) {
+    TouchStyle::nainstalovat(); // scroll bars a finger can hit
+}
 
 TAplikace::~TAplikace() {
     smazatFormulare();
@@ -50,6 +55,39 @@ void TAplikace::VytvoritGridFormulare() {
     VraceneObalyForm = new TVraceneObalyForm(*this);
     delete ObaloveKontoForm;
     ObaloveKontoForm = new TObaloveKontoForm(*this);
+}
+
+void TAplikace::formularVpredu(QWidget* form) {
+    if (!form)
+        return;
+    std::erase_if(otevreneFormulare_, [form](const QPointer<QWidget>& f) { return f.isNull() || f == form; });
+    otevreneFormulare_.emplace_back(form);
+    nastavitAktivniOkno();
+}
+
+void TAplikace::formularZavren(QWidget* form) {
+    std::erase_if(otevreneFormulare_, [form](const QPointer<QWidget>& f) { return f.isNull() || f == form; });
+    nastavitAktivniOkno();
+}
+
+QWidget* TAplikace::horniFormular() const {
+    for (auto it = otevreneFormulare_.rbegin(); it != otevreneFormulare_.rend(); ++it)
+        if (!it->isNull() && (*it)->isVisible())
+            return it->data();
+    return FrmMainRozp;
+}
+
+QWidget* TAplikace::posledniOtevreny() const {
+    for (auto it = otevreneFormulare_.rbegin(); it != otevreneFormulare_.rend(); ++it)
+        if (!it->isNull())
+            return it->data();
+    return nullptr;
+}
+
+void TAplikace::nastavitAktivniOkno() {
+    QWidget* top = posledniOtevreny();
+    AktivniOkno = top;
+    dm.AktivniOkno = reinterpret_cast<std::uintptr_t>(top);
 }
 
 void TAplikace::smazatFormulare() {

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <memory>
+#include <vector>
 
 namespace rozpisky {
 
@@ -46,6 +47,16 @@ public:
     // list, the returned packaging and the packaging account), after a settings download.
     void VytvoritGridFormulare();
 
+    // The open forms in the order they came to the front: a form joins (or moves to the end) when it is shown or
+    // brought forward, and leaves when it is closed or hidden. AktivniOkno follows the end of this order, so it
+    // never names a closed form.
+    void formularVpredu(QWidget* form);
+    void formularZavren(QWidget* form);
+    // The form really on top: the last open form of the order, or the main menu when none is open.
+    QWidget* horniFormular() const;
+    // The last form of the order, visible or not (null when none); a form being hidden is still in it.
+    QWidget* posledniOtevreny() const;
+
     TDataModule1& dm;
     Dialogs& dialogs;
     documents::DataModuleDocuments documents; // the storing rules live as long as the application
@@ -71,6 +82,9 @@ public:
 
 private:
     void smazatFormulare();
+    void nastavitAktivniOkno();
+
+    std::vector<QPointer<QWidget>> otevreneFormulare_;
 };
 
 } // namespace rozpisky

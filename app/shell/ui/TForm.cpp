@@ -6,6 +6,7 @@
 #include "shell/ui/TAplikace.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QBoxLayout>
@@ -13,6 +14,7 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QScreen>
@@ -29,6 +31,7 @@ TForm::TForm(TAplikace& app, const QString& objectName, const QString& caption, 
 }
 
 TForm::~TForm() {
+    app_.formularZavren(this);
     if (app_.AktivniOkno == this)
         app_.AktivniOkno = nullptr;
 }
@@ -61,6 +64,7 @@ void TForm::ZobrazitFormular() {
     show();
     raise();
     activateWindow();
+    app_.formularVpredu(this);
 }
 
 void TForm::ZobrazitModalne() {
@@ -123,8 +127,26 @@ void TForm::posunFokus(bool next) {
     focusNextPrevChild(next);
 }
 
-bool TForm::FormKeyDown(int) {
-    return false;
+bool TForm::FormKeyDown(int vk) {
+    if (vk != VK_ESCAPE)
+        return false;
+    // A cell being edited in a grid takes Escape itself: it drops the edit.
+    for (QWidget* w = QApplication::focusWidget(); w && w != this; w = w->parentWidget())
+        if (auto* view = qobject_cast<QAbstractItemView*>(w->parentWidget()); view && w != view->viewport())
+            return false;
+    stisknoutZpet();
+    return true;
+}
+
+void TForm::stisknoutZpet() {
+    for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
+        if (button->text() == QString::fromUtf8("Zpět")) {
+            if (button->isEnabled())
+                button->click();
+            return;
+        }
+    }
+    close();
 }
 
 bool TForm::FormKeyUp(int vk) {
@@ -141,11 +163,36 @@ void TForm::showEvent(QShowEvent* event) {
     if (event->spontaneous() || inShow_)
         return;
     inShow_ = true;
-    app_.AktivniOkno = this;
-    app_.dm.AktivniOkno = reinterpret_cast<std::uintptr_t>(this);
+    app_.formularVpredu(this);
     FormShow();
     shownOnce_ = true;
     inShow_ = false;
+}
+
+void TForm::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (event->spontaneous())
+        return;                                            // minimised by the window system: still open
+    const bool wasOnTop = app_.posledniOtevreny() == this; // this form no longer counts as visible here
+    app_.formularZavren(this);
+    if (!wasOnTop)
+        return;
+    auto* below = qobject_cast<TForm*>(app_.horniFormular());
+    if (below && below != this && below->isVisible())
+        below->vratitSeNahoru();
+}
+
+void TForm::vratitSeNahoru() {
+    raise();
+    activateWindow();
+    QApplication::setActiveWindow(this); // at once: the keys go here without waiting for a window system
+    if (shownOnce_ && !inShow_)
+        FormActivate();
+    QWidget* focus = focusWidget(); // the control that had the focus when this form was covered
+    if (focus && focus->isVisible() && focus->isEnabled())
+        focus->setFocus(Qt::ActiveWindowFocusReason);
+    else
+        focusNextChild();
 }
 
 void TForm::changeEvent(QEvent* event) {

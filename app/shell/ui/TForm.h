@@ -38,6 +38,8 @@ public:
     TAplikace& app() const { return app_; }
 
     // Modeless show: the window state goes to minimised and back to normal, then the form is shown and raised.
+    // The form becomes the top of the open forms (TAplikace::formularVpredu). When it closes or is hidden, the
+    // open form below it comes back to the front, refreshed and with its focus.
     void ZobrazitFormular();
     // Modal show: returns when the form has closed.
     void ZobrazitModalne();
@@ -68,10 +70,14 @@ protected:
     virtual void FormActivate() {}
     virtual bool FormCloseQuery() { return true; }
     virtual void FormClose() {}
+    // The default: Escape is "Zpět" (stisknoutZpet) on every form, except in a grid cell being edited.
     virtual bool FormKeyDown(int vk);
+    // "Zpět": clicks the form's button captioned "Zpět" (also when the menu bar hid it); a form without one closes.
+    void stisknoutZpet();
     virtual bool FormKeyUp(int vk);
 
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -81,6 +87,10 @@ private:
     void watchChildren(QObject* parent);
     // Puts the menu bar into the form's layout (at the bottom of a box layout) once there is one.
     void umistitMenu();
+    // The form above this one has closed: this form comes to the front, refreshes what it shows (FormActivate)
+    // and gives the focus back to the control that had it. Runs at the close itself, so it does not wait for
+    // the window system to report an activation (a handheld without a window manager sends none).
+    void vratitSeNahoru();
 
     TAplikace& app_;
     QMenuBar* menuBar_ = nullptr;

@@ -103,7 +103,8 @@ void TFrmMainRozp::poVytvoreni() {
 }
 
 void TFrmMainRozp::ZobrazOkno() {
-    QWidget* window = app().AktivniOkno.data();
+    // The form really on top; a form that was closed is never shown again by a wake-up.
+    QWidget* window = app().horniFormular();
     if (!window)
         return;
     window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
@@ -227,7 +228,7 @@ void TFrmMainRozp::Button4Click() {
         preview.TiskSouhrnu = true;
         documents::PrintTables tables = documents::PrintTables::of(dm.tabulky(), dm.Konfigurace, dm.formatSettings());
         documents::printPackagingSummary(preview.Lines(), tables);
-        app().TiskForm->ZobrazitFormular();
+        app().TiskForm->ZobrazitSestavu();
     } catch (const std::exception& e) {
         vychoziChyba(e);
     }
@@ -244,7 +245,7 @@ void TFrmMainRozp::Button5Click() {
         preview.NastavKopie(dm.Konfigurace.PocetKopiiRozpisky);
         documents::PrintTables tables = documents::PrintTables::of(dm.tabulky(), dm.Konfigurace, dm.formatSettings());
         documents::printRouteSheetPayments(preview.Lines(), tables);
-        app().TiskForm->ZobrazitFormular();
+        app().TiskForm->ZobrazitSestavu();
     } catch (const std::exception& e) {
         vychoziChyba(e);
     }

@@ -24,7 +24,8 @@ public:
     void poVytvoreni();
 
 public slots:
-    // The wake-up of a second start: brings the form shown last (AktivniOkno) to the front.
+    // The wake-up of a second start: brings the form really on top (the last one shown that is still open, else
+    // the main menu) to the front.
     void ZobrazOkno();
 
 protected:

@@ -422,11 +422,10 @@ TEST_F(DriversDay, FromDownloadThroughDeliveryAndSummariesToUpload) {
     click(transfers, "Button4");
     ASSERT_TRUE(waitFor([&] { return !transfers->isVisible(); }));
 
-    // One file per company with documents, each named after the route sheet (the server numbers a repeated name):
-    // company 1 has the route sheet's documents, the packaging receipt went to the company the new-document form
-    // proposed (the head office, last in the list).
+    // One file per company with documents, named after the route sheet: company 1 has the route sheet's documents,
+    // and the packaging receipt went to it too, as the new-document form proposes the route sheet's company.
     const std::vector<std::string> names = server.inboxNames();
-    EXPECT_EQ(names.size(), 2u) << server.log();
+    EXPECT_EQ(names.size(), 1u) << server.log();
     ASSERT_FALSE(names.empty()) << server.log();
     std::string arrived;
     for (const std::string& name : names) {

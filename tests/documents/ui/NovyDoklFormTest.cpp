@@ -115,8 +115,9 @@ TEST(NewDocumentForm, NumberAndAmountFieldsTakeOnlyTheirCharactersAndEnterMovesO
     EXPECT_EQ(t.edit(1)->text(), "1234");
     QTest::keyClick(t.edit(1), Qt::Key_Backspace);
     EXPECT_EQ(t.edit(1)->text(), "123");
-    QTest::keyClicks(t.edit(3), "1a2" + other + sep + "5x");
-    EXPECT_EQ(t.edit(3)->text(), "12" + sep + "5");
+    // The amount takes "," and "." alike as its decimal mark.
+    QTest::keyClicks(t.edit(3), "1a2" + other + "5x");
+    EXPECT_EQ(t.edit(3)->text(), "12" + other + "5");
     QTest::keyClicks(t.edit(2), "Za fa. c. 7/x");
     EXPECT_EQ(t.edit(2)->text(), "Za fa. c. 7/x"); // the note takes any text
 
@@ -144,7 +145,7 @@ TEST(NewDocumentForm, RefusedDocumentsKeepTheFormOpenAndStoreNothing) {
         {"no amount", "5001", "Za fakturu", "", "Nejsou vyplněny všechny položky."},
         {"number of an existing document", "4242", "Za fakturu", "10",
          "Doklad se zadaným číslem již existuje.\r\nMusíte změnit číslo dokladu,\r\njinak doklad neuložíte."},
-        {"amount that is no number", "5001", "Za fakturu", "1..2", "Chyba: *"},
+        {"amount that is no number", "5001", "Za fakturu", "1..2", "Částka *"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -238,6 +239,34 @@ TEST(NewDocumentForm, PackagingReceiptContinuesToThePackagingEntry) {
     EXPECT_TRUE(grid->dataModel().flags(grid->dataModel().index(0, 0)).testFlag(Qt::ItemIsEditable));
     EXPECT_EQ(grid->dataModel().text(0, "CisloDokl"), "4567007");
     EXPECT_EQ(grid->dataModel().text(1, "CisloDokl"), "4567007");
+}
+
+// The route sheet's documents belong mostly to Pivovar (ID 11): "Pro firmu" starts there, and the receipt lists
+// Pivovar's and the common packaging (PREP, no company), never Limonády's keg (KEG, company 42), with its code.
+TEST(NewDocumentForm, PackagingReceiptOffersTheRouteSheetCompanysPackagingWithCodes) {
+    NewDocumentForm t;
+    t.f.addDocument({.CisloDokl = 301, .IDFirmy = 11});
+    t.f.addDocument({.CisloDokl = 302, .IDFirmy = 42});
+    t.f.addDocument({.CisloDokl = 303, .IDFirmy = 11});
+    t.open(kPackagingReceipt);
+    auto* company = child<QComboBox>(t.form, "ComboBox1");
+    ASSERT_NE(company, nullptr);
+    EXPECT_EQ(company->currentText(), "Pivovar");
+    t.fill("Vratky", "", "");
+    t.ok();
+
+    EXPECT_EQ(t.f.documentField(4567007, "IDFirmy"), 11);
+    EXPECT_EQ(t.f.returned(4567007, "PREP").records, 1);
+    EXPECT_EQ(t.f.returned(4567007, "KEG").records, 0) << "another company's packaging";
+    EXPECT_EQ(t.f.account(-1, "KEG").records, 0);
+    TDBGrid* grid = child<TDBGrid>(t.f.app().VraceneObalyForm, "DBGrid1");
+    ASSERT_EQ(grid->dataModel().rowCount(), 1);
+    bool codeShown = false;
+    for (int column = 0; column < grid->dataModel().columnCount(); ++column)
+        codeShown |= grid->dataModel().headerData(column, Qt::Horizontal, Qt::DisplayRole).toString() ==
+                         QString::fromUtf8("Kód") &&
+                     grid->dataModel().index(0, column).data().toString() == "PREP";
+    EXPECT_TRUE(codeShown) << "the code stands beside the name";
 }
 
 } // namespace

@@ -146,7 +146,7 @@ TEST(TDokladFormTest, EnterAndACellClickOpenTheMenuOnThatDocument) {
     EXPECT_EQ(child<QLabel>(menu, "DBText1")->text(), "1002");
     EXPECT_EQ(a.dm().DBAdresy.filter(), "ID = 7");
     EXPECT_TRUE(a.dm().DBAdresy.filtered());
-    EXPECT_TRUE(child<QLabel>(menu, "Label7")->text().startsWith("Bar Na Rohu"));
+    EXPECT_TRUE(child<QLabel>(menu, "Label7")->toolTip().startsWith("Bar Na Rohu"));
     child<QPushButton>(menu, "Button6")->click();
     EXPECT_FALSE(menu->isVisible());
     EXPECT_FALSE(a.dm().DBAdresy.filtered()) << "Zpět removes the address filter";
@@ -157,7 +157,7 @@ TEST(TDokladFormTest, EnterAndACellClickOpenTheMenuOnThatDocument) {
     ASSERT_TRUE(menu->isVisible());
     EXPECT_EQ(a.dm().DBDoklad.asInteger("CisloDokl"), 1004);
     EXPECT_EQ(child<QLabel>(menu, "DBText1")->text(), "1004");
-    EXPECT_EQ(child<QLabel>(menu, "Label7")->text(), QString::fromUtf8("Adresa není přidělena."));
+    EXPECT_EQ(child<QLabel>(menu, "Label7")->toolTip(), QString::fromUtf8("Adresa není přidělena."));
     menu->close();
 
     // "Uprav" on the document the table stands on.

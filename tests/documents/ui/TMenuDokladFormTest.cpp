@@ -62,7 +62,9 @@ TEST(TMenuDokladFormTest, ShowsTheDocumentAndStepsThroughTheList) {
     EXPECT_EQ(menu->windowTitle(), "Menu dokladu");
     EXPECT_EQ(labelText(menu, "DBText1"), "1001");
     EXPECT_EQ(labelText(menu, "DBText2"), "1234.5");
-    EXPECT_EQ(labelText(menu, "Label7"), QString::fromUtf8("Hospoda U Lípy, provozovna, Hlavní 1, Brno"));
+    // Label7 shows the delivery point in two lines at most; its tool tip holds the whole text.
+    EXPECT_EQ(child<QLabel>(menu, "Label7")->toolTip(),
+              QString::fromUtf8("Hospoda U Lípy, provozovna, Hlavní 1, Brno"));
 
     struct Step {
         const char* how;
@@ -85,8 +87,8 @@ TEST(TMenuDokladFormTest, ShowsTheDocumentAndStepsThroughTheList) {
     for (const Step& s : steps) {
         s.act();
         EXPECT_EQ(labelText(menu, "DBText1"), s.cislo) << s.how;
-        EXPECT_TRUE(labelText(menu, "Label7").startsWith(QString::fromUtf8(s.address)))
-            << s.how << ": " << labelText(menu, "Label7").toStdString();
+        EXPECT_TRUE(child<QLabel>(menu, "Label7")->toolTip().startsWith(QString::fromUtf8(s.address)))
+            << s.how << ": " << child<QLabel>(menu, "Label7")->toolTip().toStdString();
         EXPECT_EQ(a.dm().DBDoklad.asString("CisloDokl"), s.cislo) << s.how;
     }
     EXPECT_EQ(a.dm().DBAdresy.filter(), "ID = 7");
@@ -151,7 +153,7 @@ TEST(TMenuDokladFormTest, ButtonsFollowTheDocumentsState) {
             EXPECT_EQ(button->isEnabled(), c.enabled[static_cast<std::size_t>(b)])
                 << c.cislo << (c.sent ? " sent " : " ") << name.toStdString();
         }
-        EXPECT_TRUE(labelText(menu, "Label7").startsWith(QString::fromUtf8(c.place))) << c.cislo;
+        EXPECT_TRUE(child<QLabel>(menu, "Label7")->toolTip().startsWith(QString::fromUtf8(c.place))) << c.cislo;
         menu->close();
     }
 }
@@ -212,12 +214,12 @@ TEST(TMenuDokladFormTest, DetailShowsTheDocumentOnTwoPages) {
         EXPECT_EQ(labelText(detail, name), QString::fromUtf8(text)) << name;
     EXPECT_EQ(a.dm().DBAdresy.filter(), "ID = 5");
 
+    // Closing the detail removes its address filter; the menu below comes back at once and puts this document's
+    // filter on again (not the first customer of the table), without waiting for an activation.
     child<QPushButton>(detail, "Button1")->click();
     EXPECT_FALSE(detail->isVisible());
-    EXPECT_FALSE(a.dm().DBAdresy.filtered()) << "closing the detail removes the address filter";
-    // Back on the menu, the address is this document's again (not the first customer of the table).
-    menu->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(menu));
+    EXPECT_TRUE(a.dm().DBAdresy.filtered());
+    EXPECT_EQ(a.dm().DBAdresy.filter(), "ID = 5");
     processEvents();
     EXPECT_TRUE(a.dm().DBAdresy.filtered());
     EXPECT_EQ(a.dm().DBAdresy.asInteger("ID"), 5);

@@ -9,8 +9,11 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QStringList>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -31,6 +34,7 @@ struct SeenBox {
     Qt::TextFormat format = Qt::AutoText;
     QWidget* owner = nullptr;
     QMessageBox::StandardButtons buttons;
+    QStringList buttonTexts;               // as the person reads them, in the order of the standard buttons
     std::optional<Qt::CursorShape> cursor; // the override cursor; none when the normal cursor shows
 };
 
@@ -57,6 +61,9 @@ void answerNextBox(SeenBox& seen, QMessageBox::StandardButton press) {
             seen.format = label->textFormat();
         seen.owner = box->parentWidget();
         seen.buttons = box->standardButtons();
+        for (QMessageBox::StandardButton b : {QMessageBox::Ok, QMessageBox::Yes, QMessageBox::No})
+            if (QAbstractButton* shown = box->button(b))
+                seen.buttonTexts << shown->text();
         if (const QCursor* cursor = QGuiApplication::overrideCursor())
             seen.cursor = cursor->shape();
         box->button(press)->click();
@@ -109,6 +116,7 @@ TEST_F(QtDialogsTest, BoxShowsItsIconTitleAndPlainTextOwnedByTheFormShownLast) {
         EXPECT_EQ(seen.format, Qt::PlainText);
         EXPECT_EQ(seen.owner, &second);
         EXPECT_EQ(seen.buttons, QMessageBox::Ok);
+        EXPECT_EQ(seen.buttonTexts, QStringList{"OK"});
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the box is gone after OK";
     }
 }
@@ -155,7 +163,32 @@ TEST_F(QtDialogsTest, QuestionReturnsThePersonsAnswer) {
         EXPECT_EQ(seen.title, QString::fromUtf8("Ukončení programu"));
         EXPECT_EQ(seen.text, QString::fromUtf8("Opravu ukončit program?"));
         EXPECT_EQ(seen.buttons, QMessageBox::Yes | QMessageBox::No);
+        // Czech whatever translations the machine has.
+        EXPECT_EQ(seen.buttonTexts, (QStringList{"Ano", "Ne"}));
         EXPECT_EQ(seen.owner, &second);
+    }
+}
+
+TEST_F(QtDialogsTest, KeysReachTheFocusedFieldAgainAfterABox) {
+    auto* field = new QLineEdit(&second);
+    field->show();
+    second.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&second));
+    field->setFocus();
+    test::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    for (const bool question : {false, true}) {
+        SCOPED_TRACE(question);
+        SeenBox seen;
+        answerNextBox(seen, question ? QMessageBox::No : QMessageBox::Ok);
+        if (question)
+            dialogs.question("Příjem hotovosti", "Pokračovat?");
+        else
+            dialogs.warning("Příjem hotovosti.", "Uvedená částka se nepovedla uložit.");
+        EXPECT_EQ(QApplication::focusWidget(), field) << "right after the box";
+        field->clear();
+        QTest::keyClicks(QApplication::focusWidget() ? QApplication::focusWidget() : &second, "75");
+        EXPECT_EQ(field->text(), "75");
     }
 }
 

@@ -9,12 +9,14 @@
 #include <QAction>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -96,8 +98,12 @@ protected:
 };
 
 TEST_F(TiskForm, Memo1ShowsTheLinesReadOnlyInAFixedPitchFontWithTheFocus) {
-    preview().Lines() = {"Faktura č. 2024/17", std::string("\x1B") + "E tučně\x1B" + "F", std::string("A\0B", 3),
-                         "Hana Němcová Sport bar U \r\nKostela", "X\rY", ""};
+    preview().Lines() = {"Faktura č. 2024/17",
+                         std::string("\x1B") + "E tučně\x1B" + "F",
+                         std::string("A\0B", 3),
+                         "Hana Němcová Sport bar U \r\nKostela",
+                         "X\rY",
+                         ""};
     preview().NastavKopie(2);
     show();
 
@@ -113,7 +119,7 @@ TEST_F(TiskForm, Memo1ShowsTheLinesReadOnlyInAFixedPitchFontWithTheFocus) {
     EXPECT_EQ(memo->lineWrapMode(), QPlainTextEdit::NoWrap);
     EXPECT_EQ(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_EQ(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    EXPECT_TRUE(QFontInfo(memo->font()).fixedPitch()) << QFontInfo(memo->font()).family().toStdString();
+    // Fixed pitch as drawn, not as the font calls itself.
     const QFontMetrics metrics(memo->font());
     EXPECT_EQ(metrics.horizontalAdvance("iiiiiiii"), metrics.horizontalAdvance("MMMMMMMM"));
     EXPECT_TRUE(memo->hasFocus());
@@ -147,6 +153,33 @@ TEST_F(TiskForm, PreviewLeftOpenShowsTheNextPrintWhenBroughtBack) {
     EXPECT_EQ(control<QLineEdit>("Edit1")->text(), "3");
     pressTisk();
     EXPECT_EQ(printers.receipt(), "Doklad 2\r\nCelkem\r\nDoklad 2\r\nCelkem\r\nDoklad 2\r\nCelkem\r\n");
+}
+
+TEST_F(TiskForm, Memo1ShowsWhole32CharacterLinesOnTheHandheldAndTheDesktop) {
+    // Receipt lines are 32 characters wide; the widest glyphs and a line with diacritics and an amount at its end.
+    const QString lastLine = QString::fromUtf8("Celkem k úhradě:").leftJustified(24, QLatin1Char(' ')) + "7 348.50";
+    ASSERT_EQ(lastLine.size(), 32);
+    preview().Lines() = {std::string(32, 'W'), std::string(32, 'i'), lastLine.toStdString()};
+    show();
+    auto* memo = control<QPlainTextEdit>("Memo1");
+    ASSERT_NE(memo, nullptr);
+    int handheldPixels = 0;
+    for (const QSize size : {QSize(240, 320), QSize(512, 256), QSize(1024, 768)}) {
+        SCOPED_TRACE(size.width());
+        form().resize(size);
+        processEvents();
+        const QFontMetricsF metrics(memo->font());
+        EXPECT_DOUBLE_EQ(metrics.horizontalAdvance(QLatin1Char('W')), metrics.horizontalAdvance(QLatin1Char('i')))
+            << "not a fixed-pitch font: " << memo->font().family().toStdString();
+        // Nothing to scroll sideways: every line is whole in the window.
+        EXPECT_EQ(memo->horizontalScrollBar()->maximum(), 0);
+        EXPECT_LE(metrics.horizontalAdvance(lastLine), memo->viewport()->width());
+        EXPECT_GE(memo->font().pixelSize(), 6) << "readable";
+        if (size.width() == 240)
+            handheldPixels = memo->font().pixelSize();
+        else
+            EXPECT_GE(memo->font().pixelSize(), handheldPixels) << "a wider window never gets a smaller font";
+    }
 }
 
 TEST_F(TiskForm, EveryControlFitsTheHandheldScreenAndADesktopWindow) {

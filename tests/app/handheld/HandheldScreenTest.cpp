@@ -1,0 +1,156 @@
+// The driver's screens on a 240 x 320 screen: message boxes use the screen's width, Czech buttons, whole preview
+// lines, and controls a finger can hit (at least 7 mm).
+#include "GuiApp.h"
+#include "documents/ui/TDokladForm.h"
+#include "documents/ui/TNovyDoklForm.h"
+#include "documents/ui/TPrijemHotForm.h"
+#include "documents/ui/TVraceneObalyForm.h"
+#include "platform/ui/QtDialogs.h"
+#include "printing/ui/TTiskForm.h"
+#include "shell/ui/TFrmMainRozp.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolButton>
+
+#include <cmath>
+#include <fstream>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+namespace rozpisky {
+namespace {
+
+using test::child;
+
+// Pixels of 7 mm on the screen the tests run on.
+double sevenMillimetres() {
+    return 7.0 * QGuiApplication::primaryScreen()->physicalDotsPerInch() / 25.4;
+}
+
+struct HandheldApp {
+    HandheldApp()
+        : gui([](const std::filesystem::path& dir) {
+              std::ofstream(dir / "Rozpisky.ini") << "[Connect]\r\nFirma=Pivovar\r\n";
+          }) {}
+    test::GuiApp gui;
+};
+
+TEST(HandheldScreen, RunsOnA240By320Screen) {
+    ASSERT_EQ(QGuiApplication::primaryScreen()->size(), QSize(240, 320)) << "the offscreen screen description";
+}
+
+// What a box looks like once it is up: its size, its text's width and its buttons.
+struct SeenBox {
+    QSize size;
+    int textWidth = 0;
+    QStringList buttons;
+};
+
+void answerNextBox(SeenBox& seen, QMessageBox::StandardButton press) {
+    auto* timer = new QTimer;
+    auto ticks = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, ticks, &seen, press] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) {
+            if (++*ticks > 1000) {
+                timer->stop();
+                timer->deleteLater();
+            }
+            return;
+        }
+        timer->stop();
+        timer->deleteLater();
+        seen.size = box->size();
+        if (auto* label = box->findChild<QLabel*>("qt_msgbox_label"))
+            seen.textWidth = label->width();
+        for (QAbstractButton* b : box->buttons())
+            seen.buttons << b->text();
+        box->button(press)->click();
+    });
+    timer->start(5);
+}
+
+TEST(HandheldScreen, MessageBoxesTakeTheScreensWidthAndCzechButtons) {
+    HandheldApp a;
+    QtDialogs dialogs{[&a] { return a.gui.app->AktivniOkno.data(); }};
+    a.gui.app->FrmMainRozp->ZobrazitFormular();
+    test::processEvents();
+    const std::string text =
+        "Doklad není ani zaplacen, ani nebyly vráceny žádné obaly.\r\nProto nebude nic vytištěno.\r\n"
+        "Má se přesto doklad uzavřít?";
+    SeenBox question;
+    answerNextBox(question, QMessageBox::No);
+    EXPECT_FALSE(dialogs.question("Tisk dokladu", text));
+    // The box spans the 240 pixels instead of a column of single words.
+    EXPECT_EQ(question.size.width(), 240);
+    EXPECT_LE(question.size.height(), 320);
+    EXPECT_GE(question.textWidth, 140);
+    question.buttons.sort();
+    EXPECT_EQ(question.buttons, (QStringList{"Ano", "Ne"}));
+
+    SeenBox warning;
+    answerNextBox(warning, QMessageBox::Ok);
+    dialogs.warning("Příjem hotovosti.", "Uvedená částka se nepovedla uložit.");
+    EXPECT_EQ(warning.size.width(), 240);
+    EXPECT_EQ(warning.buttons, QStringList{"OK"});
+}
+
+TEST(HandheldScreen, FingerSizedScrollBarsCopyArrowsAndLabelledButtons) {
+    HandheldApp a;
+    TAplikace& app = *a.gui.app;
+    const double finger = sevenMillimetres();
+
+    TTiskForm* tisk = app.TiskForm;
+    tisk->preview().Lines().assign(60, std::string(32, '='));
+    tisk->ZobrazitFormular();
+    test::processEvents();
+    auto* memo = child<QPlainTextEdit>(tisk, "Memo1");
+    ASSERT_NE(memo, nullptr);
+    EXPECT_GE(memo->verticalScrollBar()->width(), finger);
+    EXPECT_GE(memo->horizontalScrollBar()->height(), finger);
+    EXPECT_EQ(memo->horizontalScrollBar()->maximum(), 0) << "a 32-character line is whole on the screen";
+    for (const char* arrow : {"UpDown1Up", "UpDown1Down"}) {
+        SCOPED_TRACE(arrow);
+        auto* b = child<QToolButton>(tisk, arrow);
+        ASSERT_NE(b, nullptr);
+        EXPECT_GE(b->width(), finger);
+        EXPECT_GE(b->height(), finger);
+    }
+    tisk->close();
+
+    // The calculator and "other packaging" buttons say what they do.
+    const std::pair<TForm*, const char*> buttons[] = {{app.PrijemHotForm, "SpeedButton1"},
+                                                      {app.NovyDoklForm, "SpeedButton1"},
+                                                      {app.VraceneObalyForm, "SpeedButton1"},
+                                                      {app.VraceneObalyForm, "SpeedButton3"}};
+    for (const auto& [form, name] : buttons) {
+        SCOPED_TRACE(form->objectName().toStdString() + "." + name);
+        auto* b = child<QToolButton>(form, name);
+        ASSERT_NE(b, nullptr);
+        const QString shown = b->text().trimmed();
+        EXPECT_TRUE(b->icon().isNull() ? shown.size() >= 4 : true) << shown.toStdString();
+        EXPECT_NE(shown, "...");
+        EXPECT_NE(shown, "+");
+        EXPECT_GE(b->minimumSizeHint().expandedTo(b->minimumSize()).height(), finger);
+    }
+
+    app.DokladForm->ZobrazitFormular();
+    test::processEvents();
+    auto* grid = app.DokladForm->findChild<QAbstractScrollArea*>("DBGrid1");
+    ASSERT_NE(grid, nullptr);
+    EXPECT_GE(grid->verticalScrollBar()->sizeHint().width(), finger);
+    app.DokladForm->close();
+}
+
+} // namespace
+} // namespace rozpisky

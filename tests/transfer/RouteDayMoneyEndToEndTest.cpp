@@ -20,7 +20,7 @@ using namespace rozpisky::test;
 
 namespace {
 
-// Route sheet 1001. Companies: 1 "Pivovar" (suffix XPR), 2 "Limonády" (suffix XP2); the current company (ID 0,
+// Route sheet 1001. Companies: 1 "Pivovar" (suffix XPR), 2 "Limonady" (suffix XP2); the current company (ID 0,
 // default suffix XPR) is appended by the program and takes the device-made documents.
 //
 // Packaging types (all companies may take PR12 and LA05; KEG50 belongs to company 1):
@@ -28,9 +28,11 @@ namespace {
 // Customer 7 holds 4 KEG50 at the customer's own price 1400.00; customer 8 has no account.
 //
 // Documents and the working of every figure (amount due = Celkem − ZaObaly + ZaokrNew):
-//   261001 company 1, customer 7, goods 5000. KEG50 is pre-filled from the account (1400); PR12 is not and comes
-//          through "Ostatní obaly". Returned KEG50 1 × 1400 + PR12 3 × 80 = 1640.00; due 5000 − 1640 = 3360.00,
-//          paid 3360 in cash. Upload: Zaplaceno 3360, ZaObaly 1640, rows KEG50 1400/1, PR12 80/3.
+//   261001 company 1, customer 7, goods 5000 (VAT 21 %: 4132.23 + 867.77). KEG50 is pre-filled from the account
+//          (1400); PR12 is not and comes through "Ostatní obaly". Returned KEG50 1 × 1400 + PR12 3 × 80 = 1640.00; due
+//          5000 − 1640 = 3360.00, paid 3360 in cash. Upload: Zaplaceno 3360, ZaObaly 1640, rows KEG50 1400/1, PR12
+//          80/3. VAT statement: 21 % 4132.23 / 867.77 and the packaging at 0 % −1640.00 / 0.00; 4132.23 + 867.77 − 1640
+//          = 3360.00, the amount due.
 //   261002 company 1, customer 7, credit note sent as 121 with rounding 0.40 and 30 prepaid. Stored Celkem
 //          −(121 − 0.40) = −120.60, ZaokrNew −0.40, ZaplSklad = Zaplaceno = −30; due −121.00; the cash proposal is
 //          what is still due after the prepayment: −121 − (−30) = −91.00, paid out. Zaplaceno −91 + (−30) = −121.
@@ -38,10 +40,12 @@ namespace {
 //   261003 company 2, customer 7, no goods (Celkem 0). KEG50 is another company's, so nothing is pre-filled:
 //          PR12 1 × 80 + LA05 11 × 3.10 = 114.10 through "Ostatní obaly"; x = 0 − 114.10, ZaokrNew =
 //          Zaokrouhli(x) − x = −114 + 114.10 = +0.10; due −114.00, paid out (−114). Upload: Zaplaceno −114,
-//          ZaObaly 114.1, rows PR12 80/1, LA05 3.1/11.
+//          ZaObaly 114.1, rows PR12 80/1, LA05 3.1/11. VAT statement: one 0 % row, the packaging −114.10 plus the
+//          untaxed rounding +0.10 = −114.00 / 0.00, the amount due.
 //   1001001 company 2, customer 8, goods 250, untouched: it holds the first automatic number "1001" + "001".
 //   997 new, company 0: proposal 1001001 is taken, so 1001002. KEG50 2 × 1500 (list price) = 3000.00;
-//          x = −3000, ZaokrNew 0. Upload: Zaplaceno 0, ZaObaly 3000, row KEG50 1500/2.
+//          x = −3000, ZaokrNew 0; nothing paid, so 3000.00 is left to pay out (−3000.00). Upload: Zaplaceno 0,
+//          ZaObaly 3000, row KEG50 1500/2.
 //   999 new, company 0, 500 received: counter moved to 2, so 1001003. Upload: Zaplaceno 500, ZaObaly 0.
 //
 // Payments summary (all documents, table order), "Celkem" = Celkem + ZaokrNew, then ZaObaly / cash of the route:
@@ -51,6 +55,10 @@ namespace {
 //   Celkem zaplaceno 3360 − 91 − 114 + 500 = 3655.00; za vrácené obaly 1640 + 114.10 + 3000 = 4754.10.
 // Packaging summary: Sud 50 l at 1400.00 / 1 and at 1500.00 / 2 (two prices, two lines), Přepravka 80.00 / 4,
 //   Láhev 3.10 / 11; Celkem za obaly 1400 + 3000 + 320 + 34.10 = 4754.10 (equal to the payments summary).
+// Per company: 1: Sud 50 l 1400.00 / 1, Přepravka 80.00 / 3, total 1640.00; payments 261001, 261002, paid
+//   3360 − 91 = 3269.00, packaging 1640.00.  2: Přepravka 80.00 / 1, Láhev 3.10 / 11, total 114.10; payments
+//   261003, 1001001, paid −114.00, packaging 114.10.  0: Sud 50 l 1500.00 / 2, total 3000.00; payments 1001002,
+//   1001003, paid 500.00, packaging 3000.00.
 // Upload: Rozp1001.XPR holds companies 1 and 0 (261001, 261002, 1001002, 1001003); Rozp1001.XP2 holds company 2
 //   (261003, 1001001).
 const char* const kRouteSheet = R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -91,6 +99,14 @@ const char* const kRouteSheet = R"(<?xml version="1.0" encoding="UTF-8"?>
           <DatOdeslan t="D">13/12/26</DatOdeslan>
           <Jmeno t="C">Hospoda U Lva</Jmeno>
           <Celkem t="N">5000</Celkem>
+          <TABDPH t="T">
+            <Radek>
+              <Popis t="C">DPH 21 %</Popis>
+              <Procento t="N">21</Procento>
+              <Zaklad t="N">4132.23</Zaklad>
+              <Dan t="N">867.77</Dan>
+            </Radek>
+          </TABDPH>
         </Doklad>
         <Doklad>
           <IDAdresy t="N">7</IDAdresy>
@@ -159,11 +175,12 @@ const char* const kRouteSheet = R"(<?xml version="1.0" encoding="UTF-8"?>
 
 // Company 1 names the suffix the appended current company has by default; the packaging-credit check is off so
 // that a document without goods value can take packaging back.
-const char* const kSettings = "<Nastaveni><Firmy>"
-                              "<F><ID>1</ID><Jmeno>Pivovar</Jmeno><PriponaOdeslaneRozpisky>XPR</PriponaOdeslaneRozpisky></F>"
-                              "<F><ID>2</ID><Jmeno>Limonady</Jmeno><PriponaOdeslaneRozpisky>XP2</PriponaOdeslaneRozpisky></F>"
-                              "</Firmy><KontrolovatCastkuObaluNaDokladu>FALSE</KontrolovatCastkuObaluNaDokladu>"
-                              "</Nastaveni>";
+const char* const kSettings =
+    "<Nastaveni><Firmy>"
+    "<F><ID>1</ID><Jmeno>Pivovar</Jmeno><PriponaOdeslaneRozpisky>XPR</PriponaOdeslaneRozpisky></F>"
+    "<F><ID>2</ID><Jmeno>Limonady</Jmeno><PriponaOdeslaneRozpisky>XP2</PriponaOdeslaneRozpisky></F>"
+    "</Firmy><KontrolovatCastkuObaluNaDokladu>FALSE</KontrolovatCastkuObaluNaDokladu>"
+    "</Nastaveni>";
 
 std::string quote(const std::string& word) {
     std::string quoted = "'";
@@ -181,7 +198,8 @@ struct ToolRun {
 ToolRun tool(const TempDir& program, const std::string& args) {
     const std::string out = program.file("out.txt").string();
     const std::string command = quote(ROZPISKY_BIN_DIR "/rozpisky-tool") + " --dir " + quote(program.path().string()) +
-                                " --locale C " + args + " >" + quote(out) + " 2>>" + quote(program.file("err.txt").string());
+                                " --locale C " + args + " >" + quote(out) + " 2>>" +
+                                quote(program.file("err.txt").string());
     const int status = std::system(command.c_str());
     ToolRun run;
     run.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -217,6 +235,57 @@ std::string field(const std::vector<std::string>& lines, const std::string& labe
     return "(none)";
 }
 
+std::string collapsed(const std::string& line) {
+    std::string out; // the padding between a label and its value, as one blank
+    for (char c : line)
+        if (!(c == ' ' && !out.empty() && out.back() == ' '))
+            out += c;
+    return out;
+}
+
+// The rows of the combined VAT statement of a print ("rate base / tax"), blanks collapsed.
+std::vector<std::string> vatStatement(const std::vector<std::string>& lines) {
+    std::vector<std::string> rows;
+    std::size_t i = 0;
+    while (i < lines.size() && lines[i] != "Celkové vyúčtování DPH:")
+        ++i;
+    for (i += 2; i < lines.size() && !lines[i].empty(); ++i)
+        rows.push_back(collapsed(lines[i]));
+    return rows;
+}
+
+// A summary cut into its company sections, each starting at its title line.
+std::vector<std::vector<std::string>> sections(const std::vector<std::string>& lines, const std::string& title) {
+    std::vector<std::vector<std::string>> out;
+    for (const std::string& l : lines) {
+        if (l == title)
+            out.emplace_back();
+        if (!out.empty())
+            out.back().push_back(l);
+    }
+    return out;
+}
+
+// The packaging summary's groups: each name line with its "price / quantity" line.
+std::vector<std::string> packagingGroups(const std::vector<std::string>& lines) {
+    std::vector<std::string> groups;
+    std::size_t i = 0;
+    while (i < lines.size() && lines[i] != "Cena / ks")
+        ++i;
+    for (i += 2; i + 1 < lines.size() && !lines[i].empty(); i += 3)
+        groups.push_back(lines[i] + " | " + lines[i + 1]);
+    return groups;
+}
+
+// The document numbers of a payments summary section, in order.
+std::vector<std::string> paymentDocuments(const std::vector<std::string>& lines) {
+    std::vector<std::string> numbers;
+    for (const std::string& l : lines)
+        if (l.rfind("Doklad číslo:", 0) == 0)
+            numbers.push_back(l.substr(l.find_last_of(' ') + 1));
+    return numbers;
+}
+
 bool contains(const std::vector<std::string>& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
@@ -233,13 +302,8 @@ std::vector<std::string> paymentBlock(const std::vector<std::string>& lines, con
         }
         if (in && !l.empty() && l.find_first_not_of('-') == std::string::npos)
             break;
-        if (in) {
-            std::string collapsed; // the padding between a label and its value, as one blank
-            for (char c : l)
-                if (!(c == ' ' && !collapsed.empty() && collapsed.back() == ' '))
-                    collapsed += c;
-            block.push_back(collapsed);
-        }
+        if (in)
+            block.push_back(collapsed(l));
     }
     return block;
 }
@@ -267,7 +331,8 @@ std::vector<std::pair<std::string, Uploaded>> documentsOf(const std::string& byt
         const pugi::xml_node d = n.node();
         Uploaded u{d.child_value("Zaplaceno"), d.child_value("ZaObaly"), {}};
         for (const pugi::xml_node o : d.child("VRACENEOBALY").children("Obal"))
-            u.rows.push_back(std::string(o.child_value("Kod")) + " " + o.child_value("Cena") + "/" + o.child_value("Vraceno"));
+            u.rows.push_back(std::string(o.child_value("Kod")) + " " + o.child_value("Cena") + "/" +
+                             o.child_value("Vraceno"));
         documents.emplace_back(d.child_value("CisloDokl"), u);
     }
     return documents;
@@ -354,7 +419,7 @@ TEST(RouteDayMoneyEndToEnd, CreditNotesEmptyDocumentsDeviceDocumentsSharedSuffix
         std::string label, value;
     };
     const auto checkPrint = [&](const std::string& number, const std::vector<Expected>& expected,
-                                const std::vector<std::string>& absent) {
+                                const std::vector<std::string>& absent, const std::vector<std::string>& vat = {}) {
         const ToolRun print = tool(program, "print " + number);
         ASSERT_EQ(print.exit, 0) << errors();
         std::string all;
@@ -364,6 +429,7 @@ TEST(RouteDayMoneyEndToEnd, CreditNotesEmptyDocumentsDeviceDocumentsSharedSuffix
             EXPECT_EQ(field(print.lines, e.label), e.value) << number << ": " << e.label << "\n" << all;
         for (const std::string& label : absent)
             EXPECT_EQ(field(print.lines, label), "(none)") << number << ": " << label << "\n" << all;
+        EXPECT_EQ(vatStatement(print.lines), vat) << number << "\n" << all;
     };
     checkPrint("261001",
                {{"Sud 50 l", "1 / 1 400.00 / 1 400.00"},
@@ -376,7 +442,8 @@ TEST(RouteDayMoneyEndToEnd, CreditNotesEmptyDocumentsDeviceDocumentsSharedSuffix
                 {"Za obaly    :", "-1 640.00"},
                 {"Zapl. dříve :", "0.00"},
                 {"Zaplaceno   :", "3 360.00"}},
-               {"Zbývá k úhradě :", "Zaokrouhlení:", "Zaokrouhlení   :"});
+               {"Zbývá k úhradě :", "Zaokrouhlení:", "Zaokrouhlení   :"},
+               {"DPH 21 % 4 132.23 / 867.77", "0% -1 640.00 / 0.00"});
     checkPrint("261002",
                {{"Fakturováno :", "-120.60"},
                 {"Za obaly    :", "0.00"},
@@ -396,7 +463,7 @@ TEST(RouteDayMoneyEndToEnd, CreditNotesEmptyDocumentsDeviceDocumentsSharedSuffix
                 {"Za obaly    :", "-114.10"},
                 {"Zaokrouhlení:", "0.10"},
                 {"Zaplaceno   :", "-114.00"}},
-               {"Zbývá k úhradě :"});
+               {"Zbývá k úhradě :"}, {"0% -114.00 / 0.00"});
     // The universal receipt pays 3000 out for the kegs; nothing was paid on it yet.
     checkPrint("1001002",
                {{"Sud 50 l", "2 / 1 500.00 / 3 000.00"},
@@ -404,7 +471,7 @@ TEST(RouteDayMoneyEndToEnd, CreditNotesEmptyDocumentsDeviceDocumentsSharedSuffix
                 {"Za obaly       :", "-3 000.00"},
                 {"Zaplaceno      :", "0.00"},
                 {"Zbývá k úhradě :", "-3 000.00"}},
-               {"Zaokrouhlení   :"});
+               {"Zaokrouhlení   :"}, {"0% -3 000.00 / 0.00"});
     checkPrint("1001003", {{"Příjem hotovosti", ""}, {"Zaplaceno  :", "500.00"}}, {});
 
     // Summaries.
@@ -423,27 +490,51 @@ TEST(RouteDayMoneyEndToEnd, CreditNotesEmptyDocumentsDeviceDocumentsSharedSuffix
 
     const ToolRun packaging = tool(program, "summary packaging");
     ASSERT_EQ(packaging.exit, 0) << errors();
-    // Each group is a name line and its "price / quantity" line; the keg comes at two prices, two lines.
-    const auto group = [&](const std::string& name, const std::string& figures) {
-        for (std::size_t i = 0; i + 1 < packaging.lines.size(); ++i)
-            if (packaging.lines[i] == name && packaging.lines[i + 1] == figures)
-                return true;
-        return false;
-    };
-    EXPECT_TRUE(group("Sud 50 l", "1 400.00 / 1"));
-    EXPECT_TRUE(group("Sud 50 l", "1 500.00 / 2"));
-    EXPECT_TRUE(group("Přepravka", "80.00 / 4"));
-    EXPECT_TRUE(group("Láhev", "3.10 / 11"));
-    EXPECT_EQ(std::count(packaging.lines.begin(), packaging.lines.end(), "Sud 50 l"), 2);
-    EXPECT_EQ(after(packaging.lines, "Celkem za obaly:"), "4 754.10");
+    using Lines = std::vector<std::string>;
+    const auto whole = sections(packaging.lines, "Seznam vrácených obalů");
+    ASSERT_EQ(whole.size(), 1u);
+    // The keg comes at two prices: two lines.
+    EXPECT_EQ(packagingGroups(whole[0]), (Lines{"Sud 50 l | 1 400.00 / 1", "Sud 50 l | 1 500.00 / 2",
+                                                "Přepravka | 80.00 / 4", "Láhev | 3.10 / 11"}));
+    EXPECT_EQ(after(whole[0], "Celkem za obaly:"), "4 754.10");
+
+    // Per company (companies 1, 2, then the current company 0): every row made on the device counts under its
+    // document's company, and each company's packaging total equals its payments summary's.
+    program.write("Rozpisky.cfg", std::string(kSettings).replace(
+                                      std::string(kSettings).find("</Nastaveni>"), 12,
+                                      "<SouhrnVracenychObaluPodleIDFirmy>TRUE</SouhrnVracenychObaluPodleIDFirmy>"
+                                      "<PlatbyRozpiskyPodleIDFirmy>TRUE</PlatbyRozpiskyPodleIDFirmy></Nastaveni>"));
+    const ToolRun packagingByCompany = tool(program, "summary packaging");
+    ASSERT_EQ(packagingByCompany.exit, 0) << errors();
+    const auto obaly = sections(packagingByCompany.lines, "Seznam vrácených obalů");
+    ASSERT_EQ(obaly.size(), 3u);
+    EXPECT_EQ(packagingGroups(obaly[0]), (Lines{"Sud 50 l | 1 400.00 / 1", "Přepravka | 80.00 / 3"}));
+    EXPECT_EQ(after(obaly[0], "Celkem za obaly:"), "1 640.00");
+    EXPECT_EQ(packagingGroups(obaly[1]), (Lines{"Přepravka | 80.00 / 1", "Láhev | 3.10 / 11"}));
+    EXPECT_EQ(after(obaly[1], "Celkem za obaly:"), "114.10");
+    EXPECT_EQ(packagingGroups(obaly[2]), (Lines{"Sud 50 l | 1 500.00 / 2"}));
+    EXPECT_EQ(after(obaly[2], "Celkem za obaly:"), "3 000.00");
+
+    const ToolRun paymentsByCompany = tool(program, "summary payments");
+    ASSERT_EQ(paymentsByCompany.exit, 0) << errors();
+    const auto platby = sections(paymentsByCompany.lines, "Výběr hotovosti za rozpisku:");
+    ASSERT_EQ(platby.size(), 3u);
+    EXPECT_EQ(paymentDocuments(platby[0]), (Lines{"261001", "261002"}));
+    EXPECT_EQ(after(platby[0], "Celkem zaplaceno:"), "3 269.00");
+    EXPECT_EQ(after(platby[0], "Za vrácené obaly:"), "1 640.00");
+    EXPECT_EQ(paymentDocuments(platby[1]), (Lines{"261003", "1001001"}));
+    EXPECT_EQ(after(platby[1], "Celkem zaplaceno:"), "-114.00");
+    EXPECT_EQ(after(platby[1], "Za vrácené obaly:"), "114.10");
+    EXPECT_EQ(paymentDocuments(platby[2]), (Lines{"1001002", "1001003"}));
+    EXPECT_EQ(after(platby[2], "Celkem zaplaceno:"), "500.00");
+    EXPECT_EQ(after(platby[2], "Za vrácené obaly:"), "3 000.00");
 
     // First upload: the shared file is too big for this server; only company 2's file arrives.
     EXPECT_NE(tool(program, "upload").exit, 0);
     ASSERT_EQ(first->inboxNames(), std::vector<std::string>{"Rozp1001.XP2"}) << first->log() << errors();
     using Documents = std::vector<std::pair<std::string, Uploaded>>;
     EXPECT_EQ(documentsOf(TempDir::read(first->inbox() / "Rozp1001.XP2")),
-              (Documents{{"261003", {"-114", "114.1", {"PR12 80/1", "LA05 3.1/11"}}},
-                         {"1001001", {"0", "0", {}}}}));
+              (Documents{{"261003", {"-114", "114.1", {"PR12 80/1", "LA05 3.1/11"}}}, {"1001001", {"0", "0", {}}}}));
     EXPECT_EQ(sentMark(program), "F");
 
     // Retry against a server with the normal limit: only the refused file goes.

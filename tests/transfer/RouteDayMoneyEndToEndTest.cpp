@@ -43,7 +43,8 @@ namespace {
 //          ZaObaly 114.1, rows PR12 80/1, LA05 3.1/11. VAT statement: one 0 % row, the packaging −114.10 plus the
 //          untaxed rounding +0.10 = −114.00 / 0.00, the amount due.
 //   1001001 company 2, customer 8, goods 250, untouched: it holds the first automatic number "1001" + "001".
-//   997 new, company 0: proposal 1001001 is taken, so 1001002. KEG50 2 × 1500 (list price) = 3000.00;
+//   997 new, for company 1 (the keg is company 1's: a universal receipt offers only its company's packaging and the
+//          common types): proposal 1001001 is taken, so 1001002. KEG50 2 × 1500 (list price) = 3000.00;
 //          x = −3000, ZaokrNew 0; nothing paid, so 3000.00 is left to pay out (−3000.00). Upload: Zaplaceno 0,
 //          ZaObaly 3000, row KEG50 1500/2.
 //   999 new, company 0, 500 received: counter moved to 2, so 1001003. Upload: Zaplaceno 500, ZaObaly 0.
@@ -55,10 +56,10 @@ namespace {
 //   Celkem zaplaceno 3360 − 91 − 114 + 500 = 3655.00; za vrácené obaly 1640 + 114.10 + 3000 = 4754.10.
 // Packaging summary: Sud 50 l at 1400.00 / 1 and at 1500.00 / 2 (two prices, two lines), Přepravka 80.00 / 4,
 //   Láhev 3.10 / 11; Celkem za obaly 1400 + 3000 + 320 + 34.10 = 4754.10 (equal to the payments summary).
-// Per company: 1: Sud 50 l 1400.00 / 1, Přepravka 80.00 / 3, total 1640.00; payments 261001, 261002, paid
-//   3360 − 91 = 3269.00, packaging 1640.00.  2: Přepravka 80.00 / 1, Láhev 3.10 / 11, total 114.10; payments
-//   261003, 1001001, paid −114.00, packaging 114.10.  0: Sud 50 l 1500.00 / 2, total 3000.00; payments 1001002,
-//   1001003, paid 500.00, packaging 3000.00.
+// Per company: 1: Sud 50 l 1400.00 / 1 and 1500.00 / 2, Přepravka 80.00 / 3, total 1400 + 3000 + 240 = 4640.00;
+//   payments 261001, 261002, 1001002, paid 3360 − 91 = 3269.00, packaging 4640.00.  2: Přepravka 80.00 / 1,
+//   Láhev 3.10 / 11, total 114.10; payments 261003, 1001001, paid −114.00, packaging 114.10.  0: no packaging;
+//   payments 1001003, paid 500.00, packaging 0.00.
 // Upload: Rozp1001.XPR holds companies 1 and 0 (261001, 261002, 1001002, 1001003); Rozp1001.XP2 holds company 2
 //   (261003, 1001001).
 const char* const kRouteSheet = R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -402,10 +403,10 @@ TEST(RouteDayMoneyEndToEnd, CreditNotesEmptyDocumentsDeviceDocumentsSharedSuffix
     ASSERT_EQ(tool(program, "--no pay 261003 -114").exit, 0) << errors();
 
     // Automatic numbers skip the server document 1001001.
-    r = tool(program, "new 997 --note Vratka");
+    r = tool(program, "new 997 --note Vratka --company 0");
     ASSERT_EQ(r.exit, 0) << errors();
     EXPECT_TRUE(contains(r.lines, "CisloDokl=1001002"));
-    EXPECT_TRUE(contains(r.lines, "IDFirmy=0"));
+    EXPECT_TRUE(contains(r.lines, "IDFirmy=1"));
     r = tool(program, "return 1001002 KEG50 2");
     ASSERT_EQ(r.exit, 0) << errors();
     EXPECT_TRUE(contains(r.lines, "ZaObaly=3000.00"));
@@ -508,26 +509,27 @@ TEST(RouteDayMoneyEndToEnd, CreditNotesEmptyDocumentsDeviceDocumentsSharedSuffix
     ASSERT_EQ(packagingByCompany.exit, 0) << errors();
     const auto obaly = sections(packagingByCompany.lines, "Seznam vrácených obalů");
     ASSERT_EQ(obaly.size(), 3u);
-    EXPECT_EQ(packagingGroups(obaly[0]), (Lines{"Sud 50 l | 1 400.00 / 1", "Přepravka | 80.00 / 3"}));
-    EXPECT_EQ(after(obaly[0], "Celkem za obaly:"), "1 640.00");
+    EXPECT_EQ(packagingGroups(obaly[0]),
+              (Lines{"Sud 50 l | 1 400.00 / 1", "Sud 50 l | 1 500.00 / 2", "Přepravka | 80.00 / 3"}));
+    EXPECT_EQ(after(obaly[0], "Celkem za obaly:"), "4 640.00");
     EXPECT_EQ(packagingGroups(obaly[1]), (Lines{"Přepravka | 80.00 / 1", "Láhev | 3.10 / 11"}));
     EXPECT_EQ(after(obaly[1], "Celkem za obaly:"), "114.10");
-    EXPECT_EQ(packagingGroups(obaly[2]), (Lines{"Sud 50 l | 1 500.00 / 2"}));
-    EXPECT_EQ(after(obaly[2], "Celkem za obaly:"), "3 000.00");
+    EXPECT_EQ(packagingGroups(obaly[2]), (Lines{}));
+    EXPECT_EQ(after(obaly[2], "Celkem za obaly:"), "0.00");
 
     const ToolRun paymentsByCompany = tool(program, "summary payments");
     ASSERT_EQ(paymentsByCompany.exit, 0) << errors();
     const auto platby = sections(paymentsByCompany.lines, "Výběr hotovosti za rozpisku:");
     ASSERT_EQ(platby.size(), 3u);
-    EXPECT_EQ(paymentDocuments(platby[0]), (Lines{"261001", "261002"}));
+    EXPECT_EQ(paymentDocuments(platby[0]), (Lines{"261001", "261002", "1001002"}));
     EXPECT_EQ(after(platby[0], "Celkem zaplaceno:"), "3 269.00");
-    EXPECT_EQ(after(platby[0], "Za vrácené obaly:"), "1 640.00");
+    EXPECT_EQ(after(platby[0], "Za vrácené obaly:"), "4 640.00");
     EXPECT_EQ(paymentDocuments(platby[1]), (Lines{"261003", "1001001"}));
     EXPECT_EQ(after(platby[1], "Celkem zaplaceno:"), "-114.00");
     EXPECT_EQ(after(platby[1], "Za vrácené obaly:"), "114.10");
-    EXPECT_EQ(paymentDocuments(platby[2]), (Lines{"1001002", "1001003"}));
+    EXPECT_EQ(paymentDocuments(platby[2]), (Lines{"1001003"}));
     EXPECT_EQ(after(platby[2], "Celkem zaplaceno:"), "500.00");
-    EXPECT_EQ(after(platby[2], "Za vrácené obaly:"), "3 000.00");
+    EXPECT_EQ(after(platby[2], "Za vrácené obaly:"), "0.00");
 
     // First upload: the shared file is too big for this server; only company 2's file arrives.
     EXPECT_NE(tool(program, "upload").exit, 0);

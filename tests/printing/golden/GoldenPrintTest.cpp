@@ -127,7 +127,6 @@ protected:
         tool("--yes pay 2610001 612");
         tool("new 997 --number 9001 --company 1 --note " + quoted("Vrácené obaly od zákazníka bez faktury"));
         tool("return 9001 BA10 2");
-        tool("return 9001 LA05 7");
         tool("new 999 --number 9002 --company 0 --amount 250 --varsym 2609876 --note " +
              quoted("Doplatek faktury 2609876 za sudy z listopadu"));
     }

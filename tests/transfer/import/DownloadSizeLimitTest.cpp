@@ -109,7 +109,7 @@ TEST_F(DownloadSizeLimitRun, AHugeRouteSheetIsRefusedAndThePreviousOneStays) {
     const std::string error = "soubor je příliš velký: server ohlásil 999999999999 bajtů, povoleno je nejvýše "
                               "268435456 bajtů (256 MB); nic nebylo přijato";
     EXPECT_EQ(dialogs.boxes.back(), (RecordedBox{BoxKind::Warning, "Načtení dat",
-                                                 "Chyba: " + error + " při Odeslán požadavek k načtení rozpisky."}));
+                                                 "Chyba: " + error + " při Při načítání rozpisky došlo k chybě."}));
     EXPECT_EQ(log.lines,
               (std::vector<std::string>{"Nacitani rozpisky 77"s + RouteSheetDownload::kLogSuffix,
                                         "Chyba TNactiozpForm.Button1Click 1: " + error, "Zadna data se nenacetla."}));

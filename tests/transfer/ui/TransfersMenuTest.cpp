@@ -119,9 +119,10 @@ TEST(TransfersMenu, SettingsEntryFillsTheSettingsFormFromRozpiskyIni) {
     }
 }
 
-// A stored password that can no longer be opened (the device key is gone) keeps the settings form closed and
-// is reported; Rozpisky.ini stays as it was.
-TEST(TransfersMenu, DamagedStoredPasswordIsReportedAndTheSettingsFormStaysClosed) {
+// A stored password that can no longer be opened (the device key is gone) counts as not set: the settings form
+// opens with the other entries and an empty password, no error is raised, and nothing is written until the
+// driver stores new entries.
+TEST(TransfersMenu, DamagedStoredPasswordCountsAsNotSetAndTheSettingsFormOpens) {
     GuiApp gui = device();
     const std::string ini = "[Connect]\r\nFirma=Pivovar\r\nIDRidice=R07\r\nHeslo=enc:@@@\r\n";
     {
@@ -130,18 +131,28 @@ TEST(TransfersMenu, DamagedStoredPasswordIsReportedAndTheSettingsFormStaysClosed
     }
     ModalWatchdog watchdog;
     TPrenosForm* menu = gui.app->PrenosForm;
+    TNactiNastavForm* settings = gui.app->NactiNastavForm;
     menu->ZobrazitFormular();
     processEvents();
     gui.dialogs.boxes.clear();
+
+    bool seen = false;
+    whenIdle([&] {
+        seen = settings->isVisible();
+        EXPECT_EQ(child<QLineEdit>(settings, "Edit1")->text(), "Pivovar");
+        EXPECT_EQ(child<QLineEdit>(settings, "Edit2")->text(), "R07");
+        EXPECT_EQ(child<QLineEdit>(settings, "Edit5")->text(), "");
+        QTest::mouseClick(child<QPushButton>(settings, "Button2"), Qt::LeftButton);
+    });
     QTest::mouseClick(child<QPushButton>(menu, "Button3"), Qt::LeftButton);
 
-    ASSERT_EQ(gui.dialogs.boxes.size(), 1u);
-    EXPECT_EQ(gui.dialogs.boxes[0].kind, BoxKind::Error);
-    EXPECT_EQ(gui.dialogs.boxes[0].text.rfind("Chyba: ", 0), 0u) << gui.dialogs.boxes[0].text;
-    EXPECT_FALSE(gui.app->NactiNastavForm->isVisible());
+    EXPECT_TRUE(seen);
+    for (const RecordedBox& box : gui.dialogs.boxes)
+        EXPECT_NE(box.kind, BoxKind::Error) << box.text;
+    EXPECT_FALSE(settings->isVisible());
     EXPECT_TRUE(menu->isVisible());
     EXPECT_EQ(TempDir::read(gui.dir() / "Rozpisky.ini"), ini);
-    EXPECT_NE(eventLog(gui).find("Chyba TPrenosForm.Button3Click: "), std::string::npos);
+    EXPECT_EQ(eventLog(gui).find("Chyba TPrenosForm.Button3Click: "), std::string::npos);
     menu->close();
 }
 

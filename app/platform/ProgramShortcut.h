@@ -14,8 +14,8 @@ class ProgramShortcut {
 public:
     static constexpr const char* kFileName = "Rozpisky.desktop";
 
-    // The desktop entry (Desktop Entry Specification 1.5) that starts programFile with "--dir" programDir,
-    // in that directory: both quoted in Exec with the quoting and escaping rules of the specification ('"',
+    // The freedesktop desktop entry (format version 1.5) that starts programFile with "--dir" programDir,
+    // in that directory: both quoted in Exec with the freedesktop quoting and escaping rules ('"',
     // '`', '$' and '\' escaped inside the quotes, '%' doubled, then '\' doubled as in every string value).
     // Lines end with LF. Throws std::invalid_argument for a path holding a line end or another control
     // character, which no desktop entry can carry.

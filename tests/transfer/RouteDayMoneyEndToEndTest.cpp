@@ -5,16 +5,15 @@
 // the upload suffix "XPR", and an upload refused by the server and then retried.
 #include "TempDir.h"
 #include "TestServer.h"
+#include "ToolRun.h"
 
 #include <gtest/gtest.h>
 
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 #include <sstream>
-#include <sys/wait.h>
 
 using namespace rozpisky::test;
 
@@ -183,34 +182,26 @@ const char* const kSettings =
     "</Firmy><KontrolovatCastkuObaluNaDokladu>FALSE</KontrolovatCastkuObaluNaDokladu>"
     "</Nastaveni>";
 
-std::string quote(const std::string& word) {
-    std::string quoted = "'";
-    for (char c : word)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-struct ToolRun {
+// What one run of the tool printed: its exit code and its standard output, each line without its end and the
+// blanks around it.
+struct ToolLines {
     int exit = -1;
-    std::vector<std::string> lines; // standard output, each line without its end and the blanks around it
+    std::vector<std::string> lines;
 };
 
 // Runs rozpisky-tool on the program directory; standard error is appended to err.txt.
-ToolRun tool(const TempDir& program, const std::string& args) {
-    const std::string out = program.file("out.txt").string();
-    const std::string command = quote(ROZPISKY_BIN_DIR "/rozpisky-tool") + " --dir " + quote(program.path().string()) +
-                                " --locale C " + args + " >" + quote(out) + " 2>>" +
-                                quote(program.file("err.txt").string());
-    const int status = std::system(command.c_str());
-    ToolRun run;
-    run.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::istringstream text(TempDir::read(out));
+ToolLines tool(const TempDir& program, const std::string& args) {
+    const ToolRun run = runToolIn(program, "--locale C " + args);
+    program.write("err.txt", TempDir::read(program.file("err.txt")) + run.err);
+    ToolLines result;
+    result.exit = run.exitCode;
+    std::istringstream text(run.out);
     for (std::string line; std::getline(text, line);) {
         const auto first = line.find_first_not_of(" \r");
         const auto last = line.find_last_not_of(" \r");
-        run.lines.push_back(first == std::string::npos ? "" : line.substr(first, last - first + 1));
+        result.lines.push_back(first == std::string::npos ? "" : line.substr(first, last - first + 1));
     }
-    return run;
+    return result;
 }
 
 // The line that follows the first line equal to label, "" when there is none.
@@ -342,7 +333,7 @@ std::vector<std::pair<std::string, Uploaded>> documentsOf(const std::string& byt
 // The route sheet's "sent" mark as the table holds it: "T" or "F" (from the CSV dump; the mark is a logical field
 // and no text field of the route sheet here holds a comma).
 std::string sentMark(const TempDir& program) {
-    const ToolRun dump = tool(program, "dump DBRozpiska");
+    const ToolLines dump = tool(program, "dump DBRozpiska");
     if (dump.exit != 0 || dump.lines.size() < 2)
         return "no dump";
     auto cells = [](const std::string& line) {
@@ -382,7 +373,7 @@ TEST(RouteDayMoneyEndToEnd, CreditNotesEmptyDocumentsDeviceDocumentsSharedSuffix
     ASSERT_EQ(tool(program, "download 1001").exit, 0) << errors();
 
     // 261001: a pre-filled row at the customer's price and an "Ostatní obaly" row, then paid in full.
-    ToolRun r = tool(program, "return 261001 KEG50 1");
+    ToolLines r = tool(program, "return 261001 KEG50 1");
     ASSERT_EQ(r.exit, 0) << errors();
     EXPECT_TRUE(contains(r.lines, "ZaObaly=1400.00"));
     r = tool(program, "return 261001 PR12 3");
@@ -421,7 +412,7 @@ TEST(RouteDayMoneyEndToEnd, CreditNotesEmptyDocumentsDeviceDocumentsSharedSuffix
     };
     const auto checkPrint = [&](const std::string& number, const std::vector<Expected>& expected,
                                 const std::vector<std::string>& absent, const std::vector<std::string>& vat = {}) {
-        const ToolRun print = tool(program, "print " + number);
+        const ToolLines print = tool(program, "print " + number);
         ASSERT_EQ(print.exit, 0) << errors();
         std::string all;
         for (const auto& l : print.lines)
@@ -476,7 +467,7 @@ TEST(RouteDayMoneyEndToEnd, CreditNotesEmptyDocumentsDeviceDocumentsSharedSuffix
     checkPrint("1001003", {{"Příjem hotovosti", ""}, {"Zaplaceno  :", "500.00"}}, {});
 
     // Summaries.
-    const ToolRun payments = tool(program, "summary payments");
+    const ToolLines payments = tool(program, "summary payments");
     ASSERT_EQ(payments.exit, 0) << errors();
     using Block = std::vector<std::string>;
     EXPECT_EQ(paymentBlock(payments.lines, "261001"), (Block{"Hospoda U Lva", "5 000.00", "1 640.00 / 3 360.00"}));
@@ -489,7 +480,7 @@ TEST(RouteDayMoneyEndToEnd, CreditNotesEmptyDocumentsDeviceDocumentsSharedSuffix
     EXPECT_EQ(after(payments.lines, "Celkem zaplaceno:"), "3 655.00");
     EXPECT_EQ(after(payments.lines, "Za vrácené obaly:"), "4 754.10");
 
-    const ToolRun packaging = tool(program, "summary packaging");
+    const ToolLines packaging = tool(program, "summary packaging");
     ASSERT_EQ(packaging.exit, 0) << errors();
     using Lines = std::vector<std::string>;
     const auto whole = sections(packaging.lines, "Seznam vrácených obalů");
@@ -505,7 +496,7 @@ TEST(RouteDayMoneyEndToEnd, CreditNotesEmptyDocumentsDeviceDocumentsSharedSuffix
                                       std::string(kSettings).find("</Nastaveni>"), 12,
                                       "<SouhrnVracenychObaluPodleIDFirmy>TRUE</SouhrnVracenychObaluPodleIDFirmy>"
                                       "<PlatbyRozpiskyPodleIDFirmy>TRUE</PlatbyRozpiskyPodleIDFirmy></Nastaveni>"));
-    const ToolRun packagingByCompany = tool(program, "summary packaging");
+    const ToolLines packagingByCompany = tool(program, "summary packaging");
     ASSERT_EQ(packagingByCompany.exit, 0) << errors();
     const auto obaly = sections(packagingByCompany.lines, "Seznam vrácených obalů");
     ASSERT_EQ(obaly.size(), 3u);
@@ -517,7 +508,7 @@ TEST(RouteDayMoneyEndToEnd, CreditNotesEmptyDocumentsDeviceDocumentsSharedSuffix
     EXPECT_EQ(packagingGroups(obaly[2]), (Lines{}));
     EXPECT_EQ(after(obaly[2], "Celkem za obaly:"), "0.00");
 
-    const ToolRun paymentsByCompany = tool(program, "summary payments");
+    const ToolLines paymentsByCompany = tool(program, "summary payments");
     ASSERT_EQ(paymentsByCompany.exit, 0) << errors();
     const auto platby = sections(paymentsByCompany.lines, "Výběr hotovosti za rozpisku:");
     ASSERT_EQ(platby.size(), 3u);

@@ -4,6 +4,7 @@
 #include "platform/DateTimeNumber.h"
 #include "platform/NumberText.h"
 #include "store/TableSetSwap.h"
+#include "store/config/XmlDocumentEnd.h"
 #include "transfer/RouteSheetArchive.h"
 #include "transfer/RouteSheetField.h"
 #include "transfer/TabulkyStore.h"
@@ -126,18 +127,11 @@ void RouteSheetImport::ZpracujRozpisku(std::string&& content) {
         throw std::runtime_error(std::string("Rozpiska není platný XML dokument: ") + parsed.description() + " (bajt " +
                                  std::to_string(parsed.offset) + ")");
     // One root element and no text beside it: anything after the root means the content is not one document.
-    int roots = 0;
-    if (*doc.value())
-        throw std::runtime_error("Rozpiska není platný XML dokument: text mimo kořenový element");
-    for (const pugi::xml_node& n : doc.children()) {
-        if (n.type() == pugi::node_element)
-            ++roots;
-        else if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata)
-            throw std::runtime_error("Rozpiska není platný XML dokument: text mimo kořenový element");
-    }
-    if (roots != 1)
-        throw std::runtime_error("Rozpiska není platný XML dokument: " +
-                                 std::string(roots == 0 ? "chybí kořenový element" : "více kořenových elementů"));
+    if (const std::optional<std::size_t> outside = XmlDocumentEnd::obsahMimoKoren(doc))
+        throw std::runtime_error(
+            "Rozpiska není platný XML dokument: " +
+            std::string(!doc.document_element() ? "chybí kořenový element" : "obsah mimo kořenový element") +
+            " (bajt " + std::to_string(*outside) + ")");
     nahraditTabulky(doc, text);
 }
 

@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         peer.shutdownBoth();
     });
 
-    rozpisky::ProtocolClient client(rozpisky::TransferLimits{milliseconds(200), milliseconds(200)});
+    rozpisky::ProtocolClient client(rozpisky::TransferLimits{milliseconds(20), milliseconds(20)});
     client.setLimitStahovani(1 << 20);
     client.adoptConnection(rozpisky::Socket(pair[0]));
     rozpisky::TConnectInfo info;

@@ -1,6 +1,7 @@
 // The program entry of rozpisky: one instance per user, then the data module, every form and the message loop.
 #include "shell/ui/ProgramEntry.h"
 
+#include "platform/ProgramDirLock.h"
 #include "platform/ProgramPaths.h"
 #include "platform/RunMarker.h"
 #include "platform/ui/QtDialogs.h"
@@ -118,6 +119,21 @@ int ProgramEntry::run(int& argc, char** argv, CalculatorWindowFactory calculator
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&qtCesky);
     application.setErrorReporter([&dialogs](const std::string& text) { dialogs.error("Rozpisky", text); });
+    // The directory is claimed for the whole run, so rozpisky-tool refuses it meanwhile. One that the tool (or a
+    // program of another user session) holds is refused before anything in it is opened.
+    const ProgramDirLock claim(arguments.programDir, "rozpisky");
+    if (claim.state() == ProgramDirLock::State::Busy) {
+        const std::string holder = claim.holder().empty() ? "another program" : claim.holder();
+        std::cerr << "rozpisky: the program directory " << arguments.programDir << " is in use by " << holder << "\n";
+        dialogs.error(TDataModule1::kNadpisSpusteni, "Složku programu " + arguments.programDir.string() +
+                                                         " právě používá jiný program (" + holder +
+                                                         ").\r\nPo jeho skončení spusťte program znovu.");
+        application.setErrorReporter({});
+        return 1;
+    }
+    if (!claim.held())
+        std::cerr << "rozpisky: cannot claim the program directory (" << claim.file() << ": " << claim.error()
+                  << "); running without the claim\n";
     QSize screen(240, 320);
     if (QScreen* primary = QGuiApplication::primaryScreen())
         screen = primary->size();

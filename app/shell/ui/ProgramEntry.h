@@ -31,9 +31,11 @@ public:
     // Runs the program and returns its exit code. A second start (another instance of this user holds the
     // lock) sends the running instance the wake-up and returns 0 without creating the data module or any
     // form. The first instance checks the program directory (missing: a message on stderr and exit code 2),
-    // starts the data module with the screen's size, creates every form, shows the main menu and runs the
-    // message loop until the main menu closes; then the forms are deleted and the data module shut down.
-    // calculatorWindowFactory builds the calculator window of the amount fields (empty: no calculator).
+    // claims it for the run (see ProgramDirLock; held by another process: a message on stderr and in an error
+    // box, exit code 1, nothing in the directory opened), starts the data module with the screen's size, creates every
+    // form, shows the main menu and runs the message loop until the main menu closes; then the forms are deleted and
+    // the data module shut down. calculatorWindowFactory builds the calculator window of the amount fields (empty: no
+    // calculator).
     static int run(int& argc, char** argv, CalculatorWindowFactory calculatorWindowFactory);
 
     // What the first instance's run is given.

@@ -5,7 +5,9 @@
 #include "platform/ProgramPaths.h"
 #include "platform/RunMarker.h"
 #include "platform/ui/QtDialogs.h"
+#include "shell/EarlySettings.h"
 #include "shell/TDataModule1.h"
+#include "shell/ui/OnScreenKeyboard.h"
 #include "shell/ui/RozpiskyApplication.h"
 #include "shell/ui/SingleInstance.h"
 #include "shell/ui/TAplikace.h"
@@ -109,6 +111,14 @@ int ProgramEntry::run(int& argc, char** argv, CalculatorWindowFactory calculator
         return 2;
     }
 
+    // Qt takes its input method when the application object is made: Qt's virtual keyboard where the settings
+    // ask for the soft keyboard.
+    const OnScreenKeyboard::Choice keyboard =
+        OnScreenKeyboard::prepare(EarlySettings::ZobrazitSWKBD(arguments.programDir), QCoreApplication::libraryPaths());
+    if (!keyboard.note.empty())
+        std::cerr << "rozpisky: the settings ask for the on-screen keyboard, but " << OnScreenKeyboard::kPackage
+                  << " is not installed; text is typed on the device's keys\n";
+
     QtDialogs dialogs; // outlives the application object, whose error reporter uses it
     RozpiskyApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false); // the main menu's closing ends the loop, no other window
@@ -142,6 +152,8 @@ int ProgramEntry::run(int& argc, char** argv, CalculatorWindowFactory calculator
     run.screen = screen;
     run.calculatorWindowFactory = std::move(calculatorWindowFactory);
     run.instance = &instance;
+    if (!keyboard.note.empty())
+        run.startNotes.push_back(keyboard.note);
     run.applicationChanged = [&dialogs](TAplikace* app) {
         if (app)
             dialogs.setOwner([app] { return app->AktivniOkno.data(); });
@@ -168,6 +180,8 @@ int ProgramEntry::runFirstInstance(Dialogs& dialogs, FirstInstance run) {
         dialogs.error("Rozpisky", e.what());
         return 1;
     }
+    for (const std::string& note : run.startNotes)
+        dataModule.ZapisDoLogu(note);
 
     int result = 0;
     {

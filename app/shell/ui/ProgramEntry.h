@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace rozpisky {
 
@@ -46,10 +47,12 @@ public:
         std::chrono::milliseconds splashMinimum = TAplikace::kSplashMinimum;
         // Called with the application before its forms are created, and with null before they are deleted.
         std::function<void(TAplikace*)> applicationChanged;
-        SingleInstance* instance = nullptr; // the held guard: its wake-ups raise the form shown last
+        SingleInstance* instance = nullptr;  // the held guard: its wake-ups raise the form shown last
+        std::vector<std::string> startNotes; // lines for the event log once the start-up opened it
     };
     // The first instance on the running QApplication: DataModuleCreate (an error before its own handler: a
-    // message on stderr and in an error box, exit code 1), the forms, the main menu shown, the message loop
+    // message on stderr and in an error box, exit code 1), the start notes logged, the forms, the main menu
+    // shown, the message loop
     // until the main menu closes, the forms deleted, DataModuleDestroy. Returns the exit code.
     static int runFirstInstance(Dialogs& dialogs, FirstInstance run);
 };

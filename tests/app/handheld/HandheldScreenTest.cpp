@@ -144,6 +144,25 @@ TEST(HandheldScreen, FingerSizedScrollBarsCopyArrowsAndLabelledButtons) {
         EXPECT_GE(b->minimumSizeHint().expandedTo(b->minimumSize()).height(), finger);
     }
 
+    // Beside the returned-packaging title (a nine-digit document number), the three buttons keep their whole
+    // captions.
+    app.VraceneObalyForm->ZobrazitFormular();
+    test::processEvents();
+    auto* title = child<QLabel>(app.VraceneObalyForm, "Label1");
+    ASSERT_NE(title, nullptr);
+    title->setText(QString::fromUtf8("Doklad: 261000001"));
+    test::processEvents();
+    for (const char* name : {"SpeedButton1", "SpeedButton3", "SpeedButton2"}) {
+        SCOPED_TRACE(name);
+        auto* b = child<QToolButton>(app.VraceneObalyForm, name);
+        ASSERT_NE(b, nullptr);
+        if (b->isVisible()) {
+            EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
+        }
+    }
+    EXPECT_LE(app.VraceneObalyForm->width(), 240);
+    app.VraceneObalyForm->close();
+
     app.DokladForm->ZobrazitFormular();
     test::processEvents();
     auto* grid = app.DokladForm->findChild<QAbstractScrollArea*>("DBGrid1");

@@ -2,6 +2,7 @@
 // with the two set-up services every form runs at creation (NastavitFormular, VytvoritMenu).
 #include "shell/ui/TForm.h"
 
+#include "platform/FormSize.h"
 #include "shell/TDataModule1.h"
 #include "shell/ui/TAplikace.h"
 
@@ -90,7 +91,17 @@ void TForm::NastavitFormular() {
             const QSize s = screen->size();
             move((s.width() - dm.SirkaFormulare) / 3, (s.height() - dm.VyskaFormulare) / 3);
         }
+        return;
     }
+    // A handheld-sized screen (one that gets no large-screen size): the form fills it, as the handheld's own
+    // system shows every form, whatever size the form was designed at. The window system places nothing by
+    // itself there (a handheld has no window manager).
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen || dm.SirkaFormulare != 0 || dm.VyskaFormulare != 0)
+        return;
+    const QRect room = screen->availableGeometry();
+    if (FormSize::forScreen(room.width(), room.height()) == FormSize{})
+        setGeometry(room);
 }
 
 void TForm::VytvoritMenu(QAbstractButton* left, QAbstractButton* right) {

@@ -55,8 +55,8 @@ signals:
     void zavreno();
 
 protected:
-    // Character set and, on a large screen, size and position (SirkaFormulare x VyskaFormulare, placed at a
-    // third of the free space).
+    // Character set and size: on a large screen SirkaFormulare x VyskaFormulare, placed at a third of the free
+    // space; on a handheld-sized screen (no large-screen size) the whole screen.
     void NastavitFormular();
     // The two-entry menu bar: entries take the buttons' captions and click handlers, the buttons are hidden.
     // The bar is named "MainMenu1" + objectName, its entries + "Btn1" / "Btn2". Either button may be null.

@@ -8,6 +8,8 @@
 #include "platform/ui/QtDialogs.h"
 #include "printing/ui/TTiskForm.h"
 #include "shell/ui/TFrmMainRozp.h"
+#include "shell/ui/TfmStartPGM.h"
+#include "transfer/ui/TNactiNastavForm.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -47,6 +49,24 @@ struct HandheldApp {
 
 TEST(HandheldScreen, RunsOnA240By320Screen) {
     ASSERT_EQ(QGuiApplication::primaryScreen()->size(), QSize(240, 320)) << "the offscreen screen description";
+}
+
+TEST(HandheldScreen, EveryFormFillsTheScreen) {
+    // The main menu, the settings form and the splash were designed smaller than the screen; on the handheld
+    // every form takes the whole screen, as the pictures of the README show them.
+    HandheldApp a;
+    TAplikace& app = *a.gui.app;
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    TfmStartPGM splash(app);
+    const std::vector<TForm*> forms = {&splash, app.FrmMainRozp, app.NactiNastavForm, app.DokladForm, app.TiskForm};
+    auto text = [](const QRect& r) {
+        return std::to_string(r.width()) + "x" + std::to_string(r.height()) + "+" + std::to_string(r.x()) + "+" +
+               std::to_string(r.y());
+    };
+    for (TForm* form : forms) {
+        SCOPED_TRACE(form->objectName().toStdString());
+        EXPECT_EQ(text(form->geometry()), text(screen));
+    }
 }
 
 // What a box looks like once it is up: its size, its text's width and its buttons.

@@ -16,9 +16,11 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QHideEvent>
+#include <QInputMethod>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QScreen>
+#include <QWindow>
 
 namespace rozpisky {
 
@@ -93,15 +95,36 @@ void TForm::NastavitFormular() {
         }
         return;
     }
-    // A handheld-sized screen (one that gets no large-screen size): the form fills it, as the handheld's own
-    // system shows every form, whatever size the form was designed at. The window system places nothing by
-    // itself there (a handheld has no window manager).
+    // A handheld-sized screen: the form fills it, as the handheld's own system shows every form, whatever size
+    // the form was designed at. The window system places nothing by itself there (a handheld has no window
+    // manager).
+    if (const QRect room = mistoNaObrazovce(dm, pasKlavesnice()); !room.isNull())
+        setGeometry(room);
+}
+
+QRect TForm::mistoNaObrazovce(const TDataModule1& dm, const QRect& keyboard) {
     QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen || dm.SirkaFormulare != 0 || dm.VyskaFormulare != 0)
-        return;
-    const QRect room = screen->availableGeometry();
-    if (FormSize::forScreen(room.width(), room.height()) == FormSize{})
-        setGeometry(room);
+        return {};
+    QRect room = screen->availableGeometry();
+    if (!(FormSize::forScreen(room.width(), room.height()) == FormSize{}))
+        return {};
+    // The keyboard stands at the bottom of the screen: the form keeps what is above it, never less than a
+    // quarter of the screen (a band that would leave less is not a keyboard at the bottom).
+    if (keyboard.isValid() && keyboard.intersects(room) && keyboard.top() > room.top() + room.height() / 4)
+        room.setBottom(keyboard.top() - 1);
+    return room;
+}
+
+QRect TForm::pasKlavesnice() {
+    QInputMethod* im = QGuiApplication::inputMethod();
+    if (!im || !im->isVisible())
+        return {};
+    QRect band = im->keyboardRectangle().toAlignedRect();
+    // Reported in the coordinates of the window that has the input focus.
+    if (const QWindow* window = QGuiApplication::focusWindow())
+        band.translate(window->position());
+    return band;
 }
 
 void TForm::VytvoritMenu(QAbstractButton* left, QAbstractButton* right) {

@@ -69,6 +69,37 @@ TEST(HandheldScreen, EveryFormFillsTheScreen) {
     }
 }
 
+TEST(HandheldScreen, FormsMakeRoomForTheOnScreenKeyboardAndTakeTheScreenBackWhenItGoes) {
+    // The keyboard's band as Qt's virtual keyboard reports it on a 240 x 320 screen: the bottom 75 pixels.
+    HandheldApp a;
+    TAplikace& app = *a.gui.app;
+    const QRect keyboard(0, 245, 240, 75);
+    app.PrijemHotForm->ZobrazitFormular();
+    test::processEvents();
+    app.klavesniceZmenena(keyboard);
+    test::processEvents();
+    for (TForm* form : {static_cast<TForm*>(app.FrmMainRozp), static_cast<TForm*>(app.PrijemHotForm),
+                        static_cast<TForm*>(app.NactiNastavForm), static_cast<TForm*>(app.NovyDoklForm)}) {
+        SCOPED_TRACE(form->objectName().toStdString());
+        EXPECT_EQ(form->geometry(), QRect(0, 0, 240, 245));
+    }
+    // The cash receipt's "OK" and "Zpět" stay above the keyboard, where a finger can reach them.
+    for (const char* name : {"Button1", "Button2"}) {
+        SCOPED_TRACE(name);
+        auto* b = child<QAbstractButton>(app.PrijemHotForm, name);
+        ASSERT_NE(b, nullptr);
+        EXPECT_LE(b->mapTo(app.PrijemHotForm, QPoint(0, b->height())).y(), keyboard.top());
+    }
+    // A band that is not at the bottom of the screen is not a keyboard the forms give way to.
+    app.klavesniceZmenena(QRect(0, 10, 240, 75));
+    EXPECT_EQ(app.PrijemHotForm->geometry(), QRect(0, 0, 240, 320));
+    app.klavesniceZmenena(keyboard);
+    app.klavesniceZmenena(QRect());
+    EXPECT_EQ(app.PrijemHotForm->geometry(), QRect(0, 0, 240, 320));
+    EXPECT_EQ(app.FrmMainRozp->geometry(), QRect(0, 0, 240, 320));
+    app.PrijemHotForm->close();
+}
+
 // What a box looks like once it is up: its size, its text's width and its buttons.
 struct SeenBox {
     QSize size;

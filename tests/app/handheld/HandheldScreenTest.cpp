@@ -9,6 +9,7 @@
 #include "printing/ui/TTiskForm.h"
 #include "shell/ui/TFrmMainRozp.h"
 #include "shell/ui/TfmStartPGM.h"
+#include "transfer/ui/TFormNactiRozp.h"
 #include "transfer/ui/TNactiNastavForm.h"
 
 #include <QAbstractButton>
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -98,6 +100,31 @@ TEST(HandheldScreen, FormsMakeRoomForTheOnScreenKeyboardAndTakeTheScreenBackWhen
     EXPECT_EQ(app.PrijemHotForm->geometry(), QRect(0, 0, 240, 320));
     EXPECT_EQ(app.FrmMainRozp->geometry(), QRect(0, 0, 240, 320));
     app.PrijemHotForm->close();
+}
+
+TEST(HandheldScreen, NumberFieldsAskTheOnScreenKeyboardForDigitsAndTextFieldsForLetters) {
+    HandheldApp a;
+    TAplikace& app = *a.gui.app;
+    struct Case {
+        TForm* form;
+        const char* field;
+        Qt::InputMethodHints hints;
+    };
+    const Case cases[] = {
+        {app.PrijemHotForm, "Edit1", Qt::ImhFormattedNumbersOnly}, // the cash amount
+        {app.NovyDoklForm, "Edit1", Qt::ImhDigitsOnly},            // the document number
+        {app.NovyDoklForm, "Edit2", Qt::ImhNone},                  // the note
+        {app.NovyDoklForm, "Edit3", Qt::ImhFormattedNumbersOnly},  // the amount
+        {app.TiskForm, "Edit1", Qt::ImhDigitsOnly},                // the copies
+        {app.FormNactiRozp, "Edit1", Qt::ImhNone},                 // the route-sheet number
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.form->objectName().toStdString() + "." + c.field);
+        auto* edit = child<QLineEdit>(c.form, c.field);
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->inputMethodHints() & (Qt::ImhDigitsOnly | Qt::ImhFormattedNumbersOnly), c.hints);
+        EXPECT_TRUE(edit->testAttribute(Qt::WA_InputMethodEnabled)) << "the keyboard comes up for it";
+    }
 }
 
 // What a box looks like once it is up: its size, its text's width and its buttons.

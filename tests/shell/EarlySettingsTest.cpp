@@ -52,6 +52,7 @@ TEST(EarlySettings, ZobrazitSWKBDAsTheStartUpWillFindItWithoutChangingTheFiles) 
         if (c.ini) {
             EXPECT_EQ(TempDir::read(dir.file("Rozpisky.ini")), *c.ini);
         }
-        EXPECT_FALSE(std::filesystem::exists(dir.file("Rozpisky.ini")) && !c.ini) << "no settings file is made";
+        EXPECT_EQ(std::filesystem::exists(dir.file("Rozpisky.ini")), c.ini.has_value()) << "no settings file is made";
+        EXPECT_EQ(std::filesystem::exists(dir.file("Rozpisky.cfg")), c.cfg.has_value()) << "no settings file is made";
     }
 }

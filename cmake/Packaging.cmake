@@ -158,5 +158,15 @@ endif()
 # The Qt platform plugins are a separate package that no library links to.
 if(TARGET rozpisky)
     set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-qpa-plugins, fonts-dejavu-core, qt6-translations-l10n")
+    # The on-screen keyboard that the default settings ask for: Qt's virtual keyboard, loaded as a plugin, and
+    # the QML modules of its panel, which Debian's plugin package does not depend on.
+    set(_keyboard "qt6-virtualkeyboard-plugin, qml6-module-qtquick, qml6-module-qtquick-layouts, "
+                  "qml6-module-qtquick-window, qml6-module-qtqml-workerscript, qml6-module-qt-labs-folderlistmodel")
+    string(JOIN "" _keyboard ${_keyboard})
+    if(CPACK_DEBIAN_PACKAGE_DEPENDS)
+        set(CPACK_DEBIAN_PACKAGE_DEPENDS "${CPACK_DEBIAN_PACKAGE_DEPENDS}, ${_keyboard}")
+    else()
+        set(CPACK_DEBIAN_PACKAGE_DEPENDS "${_keyboard}")
+    endif()
 endif()
 include(CPack)

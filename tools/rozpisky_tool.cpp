@@ -2,7 +2,7 @@
 #include "ToolCommand.h"
 
 #include "platform/FormatSettings.h"
-#include "platform/RunMarker.h"
+#include "platform/ProgramDirLock.h"
 #include "shell/TDataModule1.h"
 
 #include <algorithm>
@@ -67,12 +67,22 @@ bool localeExists(const std::string& name) {
 }
 
 // Runs a command inside the application's start-up and shutdown, as the program runs its forms: the data
-// module starts, the indexes are rebuilt, the command runs, the run ends normally (the running marker goes,
-// as when the main form closes) and the data module shuts down.
+// module starts, the indexes are rebuilt, the command runs and the data module shuts down. The directory is
+// claimed first: one that a running rozpisky (or another rozpisky-tool) holds is refused before anything in it
+// is opened. The tool is not a run of the program: the program's running marker, and with it the warning about
+// the program's unclean end, is left as it is.
 int runStarted(const ToolCommand& command, ToolContext& context, const std::vector<std::string>& args) {
     if (!std::filesystem::is_directory(context.programDir))
         throw std::runtime_error("the program directory " + context.programDir.string() + " does not exist");
+    const ProgramDirLock claim(context.programDir, "rozpisky-tool");
+    if (claim.state() == ProgramDirLock::State::Busy)
+        throw std::runtime_error("the program directory " + context.programDir.string() + " is in use by " +
+                                 (claim.holder().empty() ? std::string("a running rozpisky") : claim.holder()) +
+                                 "; end that program first (nothing was changed)");
+    if (!claim.held())
+        throw std::runtime_error("cannot claim the program directory: " + claim.file().string() + ": " + claim.error());
     TDataModule1 dataModule(context.programDir, context.dialogs, 0, 0);
+    dataModule.setRunMarkerTracked(false);
     dataModule.DataModuleCreate();
     dataModule.VytvoritIndexy();
     context.dataModule = &dataModule;
@@ -81,12 +91,10 @@ int runStarted(const ToolCommand& command, ToolContext& context, const std::vect
         result = command.run(context, args);
     } catch (...) {
         context.dataModule = nullptr;
-        RunMarker::atNormalEnd(context.programDir);
         dataModule.DataModuleDestroy();
         throw;
     }
     context.dataModule = nullptr;
-    RunMarker::atNormalEnd(context.programDir);
     dataModule.DataModuleDestroy();
     return result;
 }

@@ -40,8 +40,8 @@ public:
     bool ok(const std::string& amountText);
     bool failed() const { return failed_; }
 
-    // Closing ("Zpět", key 45, or after ok() returned true): keyboard hidden, address filter removed,
-    // "Zadavani ukonceno." logged.
+    // Closing ("Zpět", key 45, or after ok() returned true): the on-screen keyboard hidden when ZobrazitSWKBD is
+    // on, address filter removed, "Zadavani ukonceno." logged.
     void close();
 
 private:

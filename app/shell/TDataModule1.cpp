@@ -50,7 +50,8 @@ void TDataModule1::DataModuleCreate() {
     AdresarProgramu = withTrailingSeparator(programDir_);
     eventLog_ = std::make_unique<EventLog>(programDir_, fs_, logClock_);
     ZapisDoLogu(std::string("Spusteni programu verze: ") + kVerze + ".");
-    RunMarker::atStart(programDir_, dialogs_);
+    if (runMarkerTracked_)
+        RunMarker::atStart(programDir_, dialogs_);
     AktivniOkno = 0;
     if (calculatorWindowFactory_) {
         const char separator = fs_.decimalSeparator.size() == 1 ? fs_.decimalSeparator[0] : '.';

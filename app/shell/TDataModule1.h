@@ -41,9 +41,9 @@ public:
     TDataModule1(const TDataModule1&) = delete;
     TDataModule1& operator=(const TDataModule1&) = delete;
 
-    // The start-up: opens the event log, reports an unclean previous end, reads the configuration, creates
-    // missing table files, opens the tables and tests their files. Errors of the steps after the calculator's
-    // creation are logged as "Chyba TDataModule.Create: " + text and shown in an error box "Vytváření dbf
+    // The start-up: opens the event log, reports an unclean previous end (see setRunMarkerTracked), reads the
+    // configuration, creates missing table files, opens the tables and tests their files. Errors of the steps after the
+    // calculator's creation are logged as "Chyba TDataModule.Create: " + text and shown in an error box "Vytváření dbf
     // souborů"; the program goes on with the state reached. Errors before (the log, the running marker) are
     // passed on. The configuration never keeps the tables closed: an unreadable Rozpisky.ini or Rozpisky.cfg
     // is logged the same way and shown in a box titled kNadpisSpusteni, and the start-up goes on (after a bad
@@ -113,6 +113,10 @@ public:
     void setProgramFile(std::string file) { programFile_ = std::move(file); }
     // The clock of the event log's time stamps (tests); set before DataModuleCreate.
     void setLogClock(EventLog::Clock clock) { logClock_ = std::move(clock); }
+    // Whether DataModuleCreate reports and creates the running marker (default true). Off for a process that
+    // works on the program directory without being the program's run (rozpisky-tool): the marker of the
+    // program's last run is then neither read, reported, created nor removed. Set before DataModuleCreate.
+    void setRunMarkerTracked(bool tracked) { runMarkerTracked_ = tracked; }
 
 private:
     void startUpSteps();
@@ -127,6 +131,7 @@ private:
     std::unique_ptr<EventLog> eventLog_;
     std::filesystem::path desktopDir_;
     std::string programFile_;
+    bool runMarkerTracked_ = true;
 };
 
 } // namespace rozpisky

@@ -84,3 +84,15 @@ TEST(RouteSheetCommand, BadArgumentsFailWithoutWriting) {
         EXPECT_FALSE(std::filesystem::exists(dir.file("r.xml"))) << c.arguments;
     }
 }
+
+TEST(RouteSheetCommand, HelpPrintsTheUsageWhereverItStandsAndWritesNothing) {
+    TempDir dir;
+    const std::string out = " --out '" + dir.file("r.xml").string() + "'";
+    for (const char* arguments : {"--help", "route-sheet --help", "route-sheet -h", "route-sheet --number 5 --help"}) {
+        SCOPED_TRACE(arguments);
+        const ProgramRun run = runSample(std::string(arguments) + out);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_TRUE(run.out.starts_with("usage: rozpisky-sample route-sheet")) << run.out;
+        EXPECT_FALSE(std::filesystem::exists(dir.file("r.xml")));
+    }
+}

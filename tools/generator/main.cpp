@@ -80,10 +80,16 @@ std::vector<int> companyList(const std::string& text) {
     return ids;
 }
 
+// Thrown for --help or -h anywhere among the options: the usage goes to stdout and nothing is generated.
+struct HelpAsked {};
+
 int routeSheet(int argc, char** argv) {
     RouteSheetSpec sheet;
     bool haveNumber = false;
     std::string outFile;
+    for (int i = 2; i < argc; ++i)
+        if (std::string_view(argv[i]) == "--help" || std::string_view(argv[i]) == "-h")
+            throw HelpAsked{};
     for (int i = 2; i < argc; ++i) {
         std::string_view option = argv[i];
         if (i + 1 >= argc)
@@ -152,6 +158,9 @@ int main(int argc, char** argv) {
         if (std::string_view(argv[1]) != "route-sheet")
             throw UsageError("unknown command " + std::string(argv[1]));
         return routeSheet(argc, argv);
+    } catch (const HelpAsked&) {
+        std::cout << kUsage;
+        return 0;
     } catch (const UsageError& e) {
         std::cerr << "rozpisky-sample: " << e.what() << '\n' << kUsage;
         return 2;

@@ -1,6 +1,8 @@
 // Dialogs for an unattended run: every box and question is written to a stream and nothing waits for a person.
 #include "NonBlockingDialogs.h"
 
+#include "platform/ui/QtDialogs.h"
+
 #include <QCoreApplication>
 
 namespace rozpisky::screenshots {
@@ -12,8 +14,13 @@ void NonBlockingDialogs::message(BoxKind kind, const std::string& title, const s
 }
 
 bool NonBlockingDialogs::question(const std::string& title, const std::string& text) {
-    out_ << "question " << title << ": " << text << " -> No\n";
     ++boxes_;
+    if (showNextQuestion_) {
+        showNextQuestion_ = false;
+        out_ << "question " << title << ": " << text << " (shown)\n";
+        return QtDialogs().question(title, text);
+    }
+    out_ << "question " << title << ": " << text << " -> No\n";
     return false;
 }
 

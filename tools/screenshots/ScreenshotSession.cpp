@@ -50,7 +50,8 @@ void ScreenshotSession::settle() {
 
 bool ScreenshotSession::save(QWidget* widget, const QString& name) {
     const std::filesystem::path file = outDir_ / (name.toStdString() + ".png");
-    if (!widget->grab().save(QString::fromStdString(file.string()), "PNG"))
+    // Quality 0: the PNG's strongest compression (the pictures are kept in the repository).
+    if (!widget->grab().save(QString::fromStdString(file.string()), "PNG", 0))
         throw std::runtime_error("cannot write " + file.string());
     log_ << "saved " << file.string() << "\n";
     ++saved_;
@@ -59,21 +60,30 @@ bool ScreenshotSession::save(QWidget* widget, const QString& name) {
 
 void ScreenshotSession::closeModalWindows() {
     static QSet<QString> seen;
-    while (QWidget* modal = QApplication::activeModalWidget()) {
-        const QString name = (modal->objectName().isEmpty() ? QString("modal") : modal->objectName()) + "-modal";
-        if (!seen.contains(name)) {
-            seen.insert(name);
-            save(modal, name);
-        }
-        log_ << "closed the modal window " << modal->objectName().toStdString() << "\n";
-        if (auto* dialog = qobject_cast<QDialog*>(modal))
-            dialog->reject();
-        else
-            modal->close();
-        if (QApplication::activeModalWidget() == modal) {
-            modal->hide(); // it refused to close
-        }
+    // Rounds of the guard a modal window stays before it is taken: its sizing for the narrow screen is done.
+    constexpr int kSettleRounds = 20;
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal != modal_) {
+        modal_ = modal;
+        modalTicks_ = 0;
+        return;
     }
+    if (!modal || ++modalTicks_ < kSettleRounds)
+        return;
+    const QString name = (modal->objectName().isEmpty() ? QString("modal") : modal->objectName()) + "-modal";
+    if (!seen.contains(name)) {
+        seen.insert(name);
+        save(modal, name);
+    }
+    log_ << "closed the modal window " << modal->objectName().toStdString() << "\n";
+    if (auto* dialog = qobject_cast<QDialog*>(modal))
+        dialog->reject();
+    else
+        modal->close();
+    if (QApplication::activeModalWidget() == modal) {
+        modal->hide(); // it refused to close
+    }
+    modal_ = nullptr;
 }
 
 void ScreenshotSession::showAndSave(TForm* form, const QString& name, const std::function<void()>& prepare) {
@@ -152,17 +162,16 @@ int ScreenshotSession::run() {
         }
         // The calculator the amount and quantity fields open, in the middle of a sum.
         {
-            TNumoCalculatorEngine engine(dm.formatSettings().decimalSeparator.empty()
-                                             ? '.'
-                                             : dm.formatSettings().decimalSeparator.front());
+            TNumoCalculatorEngine engine(
+                dm.formatSettings().decimalSeparator.empty() ? '.' : dm.formatSettings().decimalSeparator.front());
             for (char32_t key : std::u32string(U"12.5*4"))
                 engine.keyboard(key);
             TNumoCalculatorForm calculator(engine);
             calculator.refresh();
             calculator.show();
             settle();
-            save(&calculator, calculator.objectName().isEmpty() ? QString("NumoCalculatorForm")
-                                                                : calculator.objectName());
+            save(&calculator,
+                 calculator.objectName().isEmpty() ? QString("NumoCalculatorForm") : calculator.objectName());
             calculator.hide();
         }
         // The main menu as it looks with the menu bar (the option is read when a form is created).
@@ -173,6 +182,13 @@ int ScreenshotSession::run() {
             dm.Konfigurace.ZobrazitMenu = menuOption;
             showAndSave(&withMenuBar, "FrmMainRozp-menuBar");
         }
+        // "Konec" asks in the program's own box (Czech buttons, the screen's width); the box is saved and
+        // closed by the guard, which answers No.
+        app.FrmMainRozp->ZobrazitFormular();
+        settle();
+        dialogs.showNextQuestion();
+        clickOnMenu("Button7");
+        settle();
         app.FrmMainRozp->hide(); // not closed: the closing question belongs to a driver's run
         app_ = nullptr;
     }

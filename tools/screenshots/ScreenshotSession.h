@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <filesystem>
@@ -21,8 +22,8 @@ namespace rozpisky::screenshots {
 // Starts the data module on programDir with dialogs that never wait, creates every form and shows each in
 // turn at 240x320, saving QWidget::grab() as outDir/<objectName>.png; a few states worth seeing are saved as
 // <objectName>-<state>.png. A form that raises an error while shown is reported and skipped. Any modal window
-// that opens on its own (a form's automatic question or settings) is saved as <objectName>-modal.png and
-// closed, so the run never waits.
+// that opens on its own (a form's automatic question or settings) is saved as <objectName>-modal.png once it
+// has settled (a box takes its final size after a few events) and closed, so the run never waits.
 class ScreenshotSession : public QObject {
     Q_OBJECT
 public:
@@ -42,6 +43,8 @@ private:
     std::ostream& log_;
     TAplikace* app_ = nullptr;
     int saved_ = 0;
+    QPointer<QWidget> modal_; // the modal window being waited on
+    int modalTicks_ = 0;      // guard rounds it has been on top
 };
 
 } // namespace rozpisky::screenshots

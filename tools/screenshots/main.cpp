@@ -1,7 +1,10 @@
-// rozpisky-screenshots --dir PROGRAMDIR --out DIR: pictures of every form of the application at 240x320.
+// rozpisky-screenshots --dir PROGRAMDIR --out DIR: pictures of every form of the application at 240x320;
+// rozpisky-screenshots --grab-screen FILE: a picture of the whole screen as the window system shows it.
 #include "ScreenshotSession.h"
 
 #include <QApplication>
+#include <QPixmap>
+#include <QScreen>
 
 #include <iostream>
 #include <string>
@@ -16,22 +19,48 @@ void filterPlatformNotes(QtMsgType type, const QMessageLogContext& context, cons
     std::cerr << qPrintable(qFormatLogMessage(type, context, message)) << "\n";
 }
 
+constexpr const char* kUsage = "usage: rozpisky-screenshots --dir PROGRAMDIR --out DIR\n"
+                               "       rozpisky-screenshots --grab-screen FILE.png\n";
+
+// The whole screen with every program's windows on it (on an X server: the root window), for pictures of what
+// another program shows, such as the real program with its on-screen keyboard.
+int grabScreen(int argc, char** argv, const std::string& file) {
+    QApplication application(argc, argv);
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) {
+        std::cerr << "rozpisky-screenshots: no screen to grab\n";
+        return 1;
+    }
+    const QPixmap picture = screen->grabWindow(0);
+    if (picture.isNull() || !picture.save(QString::fromStdString(file), "PNG", 0)) {
+        std::cerr << "rozpisky-screenshots: cannot grab the screen into " << file << "\n";
+        return 1;
+    }
+    std::cout << "saved " << file << " (" << picture.width() << "x" << picture.height() << ")\n";
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     std::filesystem::path programDir;
     std::filesystem::path outDir;
+    std::string grabFile;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if ((arg == "--dir" || arg == "--out") && i + 1 < argc)
             (arg == "--dir" ? programDir : outDir) = argv[++i];
+        else if (arg == "--grab-screen" && i + 1 < argc)
+            grabFile = argv[++i];
         else if (arg == "--help" || arg == "-h") {
-            std::cout << "usage: rozpisky-screenshots --dir PROGRAMDIR --out DIR\n";
+            std::cout << kUsage;
             return 0;
         }
     }
+    if (!grabFile.empty())
+        return grabScreen(argc, argv, grabFile);
     if (programDir.empty() || outDir.empty()) {
-        std::cerr << "usage: rozpisky-screenshots --dir PROGRAMDIR --out DIR\n";
+        std::cerr << kUsage;
         return 2;
     }
     std::error_code ec;

@@ -72,6 +72,9 @@ TNovyDoklForm::TNovyDoklForm(TAplikace& app)
     Edit2 = editField(this, "Edit2");
     Edit3 = editField(this, "Edit3");
     Edit3->setAlignment(Qt::AlignRight);
+    // The on-screen keyboard offers its digits for the number and the amount, letters for the note.
+    Edit1->setInputMethodHints(Qt::ImhDigitsOnly);
+    Edit3->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     Edit4 = editField(this, "Edit4");
     SpeedButton1 = new QToolButton(this);
     SpeedButton1->setObjectName("SpeedButton1");

@@ -58,6 +58,7 @@ TPrijemHotForm::TPrijemHotForm(TAplikace& app)
     Edit1->setObjectName("Edit1");
     Edit1->setAlignment(Qt::AlignRight);
     Edit1->setMinimumWidth(60);
+    Edit1->setInputMethodHints(Qt::ImhFormattedNumbersOnly); // the on-screen keyboard's digits
     amountRow->addWidget(Edit1, 1);
     SpeedButton1 = new QToolButton(this);
     SpeedButton1->setObjectName("SpeedButton1");

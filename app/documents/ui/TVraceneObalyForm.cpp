@@ -43,6 +43,7 @@ QToolButton* speedButton(QWidget* parent, const char* name, const QString& text,
     b->setToolTip(hint);
     b->setFocusPolicy(Qt::NoFocus);
     b->setMinimumSize(TouchStyle::dotykovyRozmer(parent), TouchStyle::dotykovyRozmer(parent));
+    b->setSizePolicy(QSizePolicy::Minimum, b->sizePolicy().verticalPolicy()); // never narrower than its caption
     return b;
 }
 
@@ -61,7 +62,10 @@ TVraceneObalyForm::TVraceneObalyForm(TAplikace& app)
     QFont bold = Label1->font();
     bold.setBold(true);
     Label1->setFont(bold);
-    header->addWidget(Label1, 1);
+    // The title has a line of its own: on a handheld's 240 pixels the three buttons need the whole width to
+    // show their whole captions.
+    top->addWidget(Label1);
+    header->addStretch(1);
     SpeedButton1 =
         speedButton(this, "SpeedButton1", QString::fromUtf8("+ Ostatní"), QString::fromUtf8("Doplnit ostatní obaly"));
     SpeedButton3 = speedButton(this, "SpeedButton3", QString::fromUtf8("Kalk."), QString::fromUtf8("Kalkulačka"));

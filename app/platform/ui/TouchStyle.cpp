@@ -31,4 +31,11 @@ int TouchStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, cons
     return base;
 }
 
+int TouchStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                          QStyleHintReturn* returnData) const {
+    if (hint == SH_RequestSoftwareInputPanel)
+        return RSIP_OnMouseClick;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+}
+
 } // namespace rozpisky

@@ -97,6 +97,7 @@ void TTiskForm::vytvoritOvladace() {
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName("Edit1");
     Edit1->setMaximumWidth(Edit1->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 16);
+    Edit1->setInputMethodHints(Qt::ImhDigitsOnly); // the on-screen keyboard's digits
     Label1->setBuddy(Edit1);
     connect(Edit1, &QLineEdit::textEdited, this,
             [this](const QString& text) { preview_.SetEdit1Text(text.toStdString()); });

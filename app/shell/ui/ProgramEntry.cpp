@@ -1,10 +1,13 @@
 // The program entry of rozpisky: one instance per user, then the data module, every form and the message loop.
 #include "shell/ui/ProgramEntry.h"
 
+#include "platform/ProgramDirLock.h"
 #include "platform/ProgramPaths.h"
 #include "platform/RunMarker.h"
 #include "platform/ui/QtDialogs.h"
+#include "shell/EarlySettings.h"
 #include "shell/TDataModule1.h"
+#include "shell/ui/OnScreenKeyboard.h"
 #include "shell/ui/RozpiskyApplication.h"
 #include "shell/ui/SingleInstance.h"
 #include "shell/ui/TAplikace.h"
@@ -108,6 +111,14 @@ int ProgramEntry::run(int& argc, char** argv, CalculatorWindowFactory calculator
         return 2;
     }
 
+    // Qt takes its input method when the application object is made: Qt's virtual keyboard where the settings
+    // ask for the soft keyboard.
+    const OnScreenKeyboard::Choice keyboard =
+        OnScreenKeyboard::prepare(EarlySettings::ZobrazitSWKBD(arguments.programDir), QCoreApplication::libraryPaths());
+    if (!keyboard.note.empty())
+        std::cerr << "rozpisky: the settings ask for the on-screen keyboard, but " << OnScreenKeyboard::kPackage
+                  << " is not installed; text is typed on the device's keys\n";
+
     QtDialogs dialogs; // outlives the application object, whose error reporter uses it
     RozpiskyApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false); // the main menu's closing ends the loop, no other window
@@ -118,6 +129,21 @@ int ProgramEntry::run(int& argc, char** argv, CalculatorWindowFactory calculator
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&qtCesky);
     application.setErrorReporter([&dialogs](const std::string& text) { dialogs.error("Rozpisky", text); });
+    // The directory is claimed for the whole run, so rozpisky-tool refuses it meanwhile. One that the tool (or a
+    // program of another user session) holds is refused before anything in it is opened.
+    const ProgramDirLock claim(arguments.programDir, "rozpisky");
+    if (claim.state() == ProgramDirLock::State::Busy) {
+        const std::string holder = claim.holder().empty() ? "another program" : claim.holder();
+        std::cerr << "rozpisky: the program directory " << arguments.programDir << " is in use by " << holder << "\n";
+        dialogs.error(TDataModule1::kNadpisSpusteni, "Složku programu " + arguments.programDir.string() +
+                                                         " právě používá jiný program (" + holder +
+                                                         ").\r\nPo jeho skončení spusťte program znovu.");
+        application.setErrorReporter({});
+        return 1;
+    }
+    if (!claim.held())
+        std::cerr << "rozpisky: cannot claim the program directory (" << claim.file() << ": " << claim.error()
+                  << "); running without the claim\n";
     QSize screen(240, 320);
     if (QScreen* primary = QGuiApplication::primaryScreen())
         screen = primary->size();
@@ -126,6 +152,8 @@ int ProgramEntry::run(int& argc, char** argv, CalculatorWindowFactory calculator
     run.screen = screen;
     run.calculatorWindowFactory = std::move(calculatorWindowFactory);
     run.instance = &instance;
+    if (!keyboard.note.empty())
+        run.startNotes.push_back(keyboard.note);
     run.applicationChanged = [&dialogs](TAplikace* app) {
         if (app)
             dialogs.setOwner([app] { return app->AktivniOkno.data(); });
@@ -152,6 +180,8 @@ int ProgramEntry::runFirstInstance(Dialogs& dialogs, FirstInstance run) {
         dialogs.error("Rozpisky", e.what());
         return 1;
     }
+    for (const std::string& note : run.startNotes)
+        dataModule.ZapisDoLogu(note);
 
     int result = 0;
     {

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace rozpisky {
 
@@ -31,9 +32,11 @@ public:
     // Runs the program and returns its exit code. A second start (another instance of this user holds the
     // lock) sends the running instance the wake-up and returns 0 without creating the data module or any
     // form. The first instance checks the program directory (missing: a message on stderr and exit code 2),
-    // starts the data module with the screen's size, creates every form, shows the main menu and runs the
-    // message loop until the main menu closes; then the forms are deleted and the data module shut down.
-    // calculatorWindowFactory builds the calculator window of the amount fields (empty: no calculator).
+    // claims it for the run (see ProgramDirLock; held by another process: a message on stderr and in an error
+    // box, exit code 1, nothing in the directory opened), starts the data module with the screen's size, creates every
+    // form, shows the main menu and runs the message loop until the main menu closes; then the forms are deleted and
+    // the data module shut down. calculatorWindowFactory builds the calculator window of the amount fields (empty: no
+    // calculator).
     static int run(int& argc, char** argv, CalculatorWindowFactory calculatorWindowFactory);
 
     // What the first instance's run is given.
@@ -44,10 +47,12 @@ public:
         std::chrono::milliseconds splashMinimum = TAplikace::kSplashMinimum;
         // Called with the application before its forms are created, and with null before they are deleted.
         std::function<void(TAplikace*)> applicationChanged;
-        SingleInstance* instance = nullptr; // the held guard: its wake-ups raise the form shown last
+        SingleInstance* instance = nullptr;  // the held guard: its wake-ups raise the form shown last
+        std::vector<std::string> startNotes; // lines for the event log once the start-up opened it
     };
     // The first instance on the running QApplication: DataModuleCreate (an error before its own handler: a
-    // message on stderr and in an error box, exit code 1), the forms, the main menu shown, the message loop
+    // message on stderr and in an error box, exit code 1), the start notes logged, the forms, the main menu
+    // shown, the message loop
     // until the main menu closes, the forms deleted, DataModuleDestroy. Returns the exit code.
     static int runFirstInstance(Dialogs& dialogs, FirstInstance run);
 };

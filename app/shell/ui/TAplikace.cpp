@@ -18,6 +18,9 @@
 #include "transfer/ui/TPosliDataForm.h"
 #include "transfer/ui/TPrenosForm.h"
 
+#include <QGuiApplication>
+#include <QInputMethod>
+
 #include <algorithm>
 #include <cstdint>
 
@@ -28,10 +31,20 @@ TAplikace::TAplikace(TDataModule1& dataModule) : dm(dataModule), dialogs(dataMod
 }
 
 TAplikace::~TAplikace() {
+    sledovaniKlavesnice_.reset(); // no keyboard change reaches the forms while they go
     smazatFormulare();
 }
 
 void TAplikace::VytvoritFormulare() {
+    // The forms follow the on-screen keyboard from the start (a form may open modally during the creation).
+    if (!sledovaniKlavesnice_) {
+        sledovaniKlavesnice_ = std::make_unique<QObject>();
+        if (QInputMethod* im = QGuiApplication::inputMethod()) {
+            auto follow = [this] { klavesniceZmenena(TForm::pasKlavesnice()); };
+            QObject::connect(im, &QInputMethod::visibleChanged, sledovaniKlavesnice_.get(), follow);
+            QObject::connect(im, &QInputMethod::keyboardRectangleChanged, sledovaniKlavesnice_.get(), follow);
+        }
+    }
     FrmMainRozp = new TFrmMainRozp(*this);
     FrmMainRozp->poVytvoreni();
     DokladForm = new TDokladForm(*this);
@@ -88,6 +101,18 @@ void TAplikace::nastavitAktivniOkno() {
     QWidget* top = posledniOtevreny();
     AktivniOkno = top;
     dm.AktivniOkno = reinterpret_cast<std::uintptr_t>(top);
+}
+
+void TAplikace::klavesniceZmenena(const QRect& keyboard) {
+    const QRect room = TForm::mistoNaObrazovce(dm, keyboard);
+    if (room.isNull())
+        return;
+    TForm* const forms[] = {FrmMainRozp,      DokladForm,    MenuDokladForm,   PrenosForm,    DetailDoklForm,
+                            VraceneObalyForm, PrijemHotForm, ObaloveKontoForm, FormNactiRozp, PosliDataForm,
+                            NactiNastavForm,  TiskForm,      NovyDoklForm};
+    for (TForm* form : forms)
+        if (form)
+            form->setGeometry(room);
 }
 
 void TAplikace::smazatFormulare() {

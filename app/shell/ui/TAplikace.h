@@ -5,6 +5,7 @@
 #include "documents/DataModuleDocuments.h"
 
 #include <QPointer>
+#include <QRect>
 #include <QWidget>
 
 #include <chrono>
@@ -56,6 +57,10 @@ public:
     QWidget* horniFormular() const;
     // The last form of the order, visible or not (null when none); a form being hidden is still in it.
     QWidget* posledniOtevreny() const;
+    // On a handheld-sized screen every form makes room for the on-screen keyboard while it is shown (its
+    // buttons stay above it) and takes the whole screen again when it goes. keyboard: the keyboard's band in
+    // screen coordinates, empty when none is shown. VytvoritFormulare connects this to Qt's input method.
+    void klavesniceZmenena(const QRect& keyboard);
 
     TDataModule1& dm;
     Dialogs& dialogs;
@@ -85,6 +90,7 @@ private:
     void nastavitAktivniOkno();
 
     std::vector<QPointer<QWidget>> otevreneFormulare_;
+    std::unique_ptr<QObject> sledovaniKlavesnice_; // the connections to the input method live as long as it
 };
 
 } // namespace rozpisky

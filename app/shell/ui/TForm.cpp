@@ -2,6 +2,7 @@
 // with the two set-up services every form runs at creation (NastavitFormular, VytvoritMenu).
 #include "shell/ui/TForm.h"
 
+#include "platform/FormSize.h"
 #include "shell/TDataModule1.h"
 #include "shell/ui/TAplikace.h"
 
@@ -15,9 +16,11 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QHideEvent>
+#include <QInputMethod>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QScreen>
+#include <QWindow>
 
 namespace rozpisky {
 
@@ -90,7 +93,38 @@ void TForm::NastavitFormular() {
             const QSize s = screen->size();
             move((s.width() - dm.SirkaFormulare) / 3, (s.height() - dm.VyskaFormulare) / 3);
         }
+        return;
     }
+    // A handheld-sized screen: the form fills it, as the handheld's own system shows every form, whatever size
+    // the form was designed at. The window system places nothing by itself there (a handheld has no window
+    // manager).
+    if (const QRect room = mistoNaObrazovce(dm, pasKlavesnice()); !room.isNull())
+        setGeometry(room);
+}
+
+QRect TForm::mistoNaObrazovce(const TDataModule1& dm, const QRect& keyboard) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen || dm.SirkaFormulare != 0 || dm.VyskaFormulare != 0)
+        return {};
+    QRect room = screen->availableGeometry();
+    if (!(FormSize::forScreen(room.width(), room.height()) == FormSize{}))
+        return {};
+    // The keyboard stands at the bottom of the screen: the form keeps what is above it, never less than a
+    // quarter of the screen (a band that would leave less is not a keyboard at the bottom).
+    if (keyboard.isValid() && keyboard.intersects(room) && keyboard.top() > room.top() + room.height() / 4)
+        room.setBottom(keyboard.top() - 1);
+    return room;
+}
+
+QRect TForm::pasKlavesnice() {
+    QInputMethod* im = QGuiApplication::inputMethod();
+    if (!im || !im->isVisible())
+        return {};
+    QRect band = im->keyboardRectangle().toAlignedRect();
+    // Reported in the coordinates of the window that has the input focus.
+    if (const QWindow* window = QGuiApplication::focusWindow())
+        band.translate(window->position());
+    return band;
 }
 
 void TForm::VytvoritMenu(QAbstractButton* left, QAbstractButton* right) {

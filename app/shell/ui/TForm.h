@@ -2,6 +2,7 @@
 // with the two set-up services every form runs at creation (NastavitFormular, VytvoritMenu).
 #pragma once
 
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QWidget>
@@ -10,6 +11,8 @@ class QAbstractButton;
 class QMenuBar;
 
 namespace rozpisky {
+
+class TDataModule1;
 
 class TAplikace;
 
@@ -50,13 +53,22 @@ public:
     // The virtual key number of a Qt key event; 0 for keys the forms do not use.
     static int virtualKey(int qtKey);
 
+    // Where a form stands on a handheld-sized screen (one that gets no large-screen size): the screen's free
+    // area above the on-screen keyboard's band. keyboard: that band in screen coordinates, empty while no
+    // keyboard is shown. A null rectangle on a screen with the large-screen size, where forms keep
+    // SirkaFormulare x VyskaFormulare.
+    static QRect mistoNaObrazovce(const TDataModule1& dm, const QRect& keyboard);
+    // The band of the on-screen keyboard in screen coordinates while it is shown; empty otherwise.
+    static QRect pasKlavesnice();
+
 signals:
     // After the form closed (also after a modal show returns).
     void zavreno();
 
 protected:
-    // Character set and, on a large screen, size and position (SirkaFormulare x VyskaFormulare, placed at a
-    // third of the free space).
+    // Character set and size: on a large screen SirkaFormulare x VyskaFormulare, placed at a third of the free
+    // space; on a handheld-sized screen (no large-screen size) mistoNaObrazovce: the whole screen, less the
+    // on-screen keyboard while it is shown.
     void NastavitFormular();
     // The two-entry menu bar: entries take the buttons' captions and click handlers, the buttons are hidden.
     // The bar is named "MainMenu1" + objectName, its entries + "Btn1" / "Btn2". Either button may be null.

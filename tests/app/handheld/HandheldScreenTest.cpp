@@ -8,12 +8,16 @@
 #include "platform/ui/QtDialogs.h"
 #include "printing/ui/TTiskForm.h"
 #include "shell/ui/TFrmMainRozp.h"
+#include "shell/ui/TfmStartPGM.h"
+#include "transfer/ui/TFormNactiRozp.h"
+#include "transfer/ui/TNactiNastavForm.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -47,6 +51,80 @@ struct HandheldApp {
 
 TEST(HandheldScreen, RunsOnA240By320Screen) {
     ASSERT_EQ(QGuiApplication::primaryScreen()->size(), QSize(240, 320)) << "the offscreen screen description";
+}
+
+TEST(HandheldScreen, EveryFormFillsTheScreen) {
+    // The main menu, the settings form and the splash were designed smaller than the screen; on the handheld
+    // every form takes the whole screen, as the pictures of the README show them.
+    HandheldApp a;
+    TAplikace& app = *a.gui.app;
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    TfmStartPGM splash(app);
+    const std::vector<TForm*> forms = {&splash, app.FrmMainRozp, app.NactiNastavForm, app.DokladForm, app.TiskForm};
+    auto text = [](const QRect& r) {
+        return std::to_string(r.width()) + "x" + std::to_string(r.height()) + "+" + std::to_string(r.x()) + "+" +
+               std::to_string(r.y());
+    };
+    for (TForm* form : forms) {
+        SCOPED_TRACE(form->objectName().toStdString());
+        EXPECT_EQ(text(form->geometry()), text(screen));
+    }
+}
+
+TEST(HandheldScreen, FormsMakeRoomForTheOnScreenKeyboardAndTakeTheScreenBackWhenItGoes) {
+    // The keyboard's band as Qt's virtual keyboard reports it on a 240 x 320 screen: the bottom 75 pixels.
+    HandheldApp a;
+    TAplikace& app = *a.gui.app;
+    const QRect keyboard(0, 245, 240, 75);
+    app.PrijemHotForm->ZobrazitFormular();
+    test::processEvents();
+    app.klavesniceZmenena(keyboard);
+    test::processEvents();
+    for (TForm* form : {static_cast<TForm*>(app.FrmMainRozp), static_cast<TForm*>(app.PrijemHotForm),
+                        static_cast<TForm*>(app.NactiNastavForm), static_cast<TForm*>(app.NovyDoklForm)}) {
+        SCOPED_TRACE(form->objectName().toStdString());
+        EXPECT_EQ(form->geometry(), QRect(0, 0, 240, 245));
+    }
+    // The cash receipt's "OK" and "Zpět" stay above the keyboard, where a finger can reach them.
+    for (const char* name : {"Button1", "Button2"}) {
+        SCOPED_TRACE(name);
+        auto* b = child<QAbstractButton>(app.PrijemHotForm, name);
+        ASSERT_NE(b, nullptr);
+        EXPECT_LE(b->mapTo(app.PrijemHotForm, QPoint(0, b->height())).y(), keyboard.top());
+    }
+    // A band that is not at the bottom of the screen is not a keyboard the forms give way to.
+    app.klavesniceZmenena(QRect(0, 10, 240, 75));
+    EXPECT_EQ(app.PrijemHotForm->geometry(), QRect(0, 0, 240, 320));
+    app.klavesniceZmenena(keyboard);
+    app.klavesniceZmenena(QRect());
+    EXPECT_EQ(app.PrijemHotForm->geometry(), QRect(0, 0, 240, 320));
+    EXPECT_EQ(app.FrmMainRozp->geometry(), QRect(0, 0, 240, 320));
+    app.PrijemHotForm->close();
+}
+
+TEST(HandheldScreen, NumberFieldsAskTheOnScreenKeyboardForDigitsAndTextFieldsForLetters) {
+    HandheldApp a;
+    TAplikace& app = *a.gui.app;
+    struct Case {
+        TForm* form;
+        const char* field;
+        Qt::InputMethodHints hints;
+    };
+    const Case cases[] = {
+        {app.PrijemHotForm, "Edit1", Qt::ImhFormattedNumbersOnly}, // the cash amount
+        {app.NovyDoklForm, "Edit1", Qt::ImhDigitsOnly},            // the document number
+        {app.NovyDoklForm, "Edit2", Qt::ImhNone},                  // the note
+        {app.NovyDoklForm, "Edit3", Qt::ImhFormattedNumbersOnly},  // the amount
+        {app.TiskForm, "Edit1", Qt::ImhDigitsOnly},                // the copies
+        {app.FormNactiRozp, "Edit1", Qt::ImhNone},                 // the route-sheet number
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.form->objectName().toStdString() + "." + c.field);
+        auto* edit = child<QLineEdit>(c.form, c.field);
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->inputMethodHints() & (Qt::ImhDigitsOnly | Qt::ImhFormattedNumbersOnly), c.hints);
+        EXPECT_TRUE(edit->testAttribute(Qt::WA_InputMethodEnabled)) << "the keyboard comes up for it";
+    }
 }
 
 // What a box looks like once it is up: its size, its text's width and its buttons.
@@ -143,6 +221,25 @@ TEST(HandheldScreen, FingerSizedScrollBarsCopyArrowsAndLabelledButtons) {
         EXPECT_NE(shown, "+");
         EXPECT_GE(b->minimumSizeHint().expandedTo(b->minimumSize()).height(), finger);
     }
+
+    // Beside the returned-packaging title (a nine-digit document number), the three buttons keep their whole
+    // captions.
+    app.VraceneObalyForm->ZobrazitFormular();
+    test::processEvents();
+    auto* title = child<QLabel>(app.VraceneObalyForm, "Label1");
+    ASSERT_NE(title, nullptr);
+    title->setText(QString::fromUtf8("Doklad: 261000001"));
+    test::processEvents();
+    for (const char* name : {"SpeedButton1", "SpeedButton3", "SpeedButton2"}) {
+        SCOPED_TRACE(name);
+        auto* b = child<QToolButton>(app.VraceneObalyForm, name);
+        ASSERT_NE(b, nullptr);
+        if (b->isVisible()) {
+            EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
+        }
+    }
+    EXPECT_LE(app.VraceneObalyForm->width(), 240);
+    app.VraceneObalyForm->close();
 
     app.DokladForm->ZobrazitFormular();
     test::processEvents();

@@ -127,6 +127,9 @@ TEST(CashReceiptForm, OnlyOkAndEnterStore) {
         EXPECT_NEAR(t.f.documentField(1001, "Zaplaceno"), c.zaplacenoInFile, 0.005);
         EXPECT_TRUE(t.f.gui.dialogs.questions.empty());
         EXPECT_FALSE(t.f.dm().DBAdresy.filtered());
+        // ZobrazitSWKBD is on by default: whichever way the form is left, the on-screen keyboard goes with it.
+        ASSERT_FALSE(t.f.gui.dialogs.keyboardCalls.empty());
+        EXPECT_FALSE(t.f.gui.dialogs.keyboardCalls.back());
     }
 }
 

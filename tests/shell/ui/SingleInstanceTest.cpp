@@ -1,15 +1,25 @@
 // One instance per user: a second start of the built program wakes the running one and ends at once without
-// touching the program directory; a killed instance leaves no lock behind.
+// touching the program directory; a killed instance leaves no lock behind. The running program's claim on its
+// program directory keeps rozpisky-tool out of it, and the tool leaves the program's unclean-end warning alone.
 #include "shell/ui/SingleInstance.h"
 #include "GuiApp.h"
+#include "ScriptedDialogs.h"
+#include "TestServer.h"
+#include "ToolRun.h"
+#include "platform/ProgramDirLock.h"
+#include "shell/ui/ProgramEntry.h"
+#include "shell/ui/TFrmMainRozp.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QPushButton>
+#include <QTimer>
 
 #include <chrono>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <thread>
 
@@ -184,6 +194,125 @@ TEST(SingleInstanceTest, AMissingProgramDirectoryIsAClearErrorOfTheFirstInstance
     EXPECT_NE(err.find("does not exist"), std::string::npos) << err;
     EXPECT_NE(err.find("neni"), std::string::npos) << err;
     EXPECT_FALSE(std::filesystem::exists(parent.file("neni")));
+}
+
+// Every file of a directory with its bytes.
+std::map<std::string, std::string> snimek(const std::filesystem::path& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        if (entry.is_regular_file())
+            files[entry.path().filename().string()] = obsah(entry.path());
+    return files;
+}
+
+// A program directory set up for company Pivovar of a head office on this machine (the settings file PIVO).
+void pripravitSlozku(const test::TempDir& programDir, const test::TestServer& server) {
+    server.offer("PIVO.XML", "<Nastaveni><PocetKopiiDokladu>2</PocetKopiiDokladu></Nastaveni>");
+    programDir.write("Predvolby.ini",
+                     "[Predvolba1]\nFirma=Pivovar\nIPAdresa=127.0.0.1\nPort=" + std::to_string(server.port()) +
+                         "\nUzivatel=ridic\nHeslo=heslo\nSouborNastaveni=PIVO\n");
+}
+
+TEST(ProgramDirectoryClaim, TheToolRefusesTheFolderOfARunningProgramAndWorksOnceTheProgramIsKilled) {
+    test::TestServer server;
+    test::TempDir runtime;
+    test::TempDir programDir;
+    pripravitSlozku(programDir, server);
+    QProcess program;
+    spustit(program, runtime.path(), programDir.path());
+    ASSERT_TRUE(program.waitForStarted(10000));
+    // The wake-up socket is opened once every form exists: the start-up is over and the program idles.
+    ASSERT_TRUE(dokud([&] { return std::filesystem::exists(runtime.file("Rozpisky")); }, 20000))
+        << program.readAllStandardError().toStdString();
+    const std::string holder = "rozpisky " + std::to_string(program.processId());
+    EXPECT_EQ(obsah(programDir.file("Rozpisky.lck")), holder + "\n");
+
+    const auto before = snimek(programDir.path());
+    for (const char* command : {"settings Pivovar R07", "start", "check", "dump DBDoklad", "upload"}) {
+        SCOPED_TRACE(command);
+        const test::ToolRun run = test::runToolIn(programDir, command);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find("is in use by " + holder), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(snimek(programDir.path()), before) << "a refused tool touches nothing in the folder";
+
+    ::kill(static_cast<pid_t>(program.processId()), SIGKILL);
+    ASSERT_TRUE(program.waitForFinished(10000));
+
+    const test::ToolRun settings = test::runToolIn(programDir, "settings Pivovar R07");
+    EXPECT_EQ(settings.exitCode, 0) << settings.out << settings.err;
+    EXPECT_NE(settings.out.find("Nastavení bylo načteno."), std::string::npos) << settings.out;
+    EXPECT_NE(obsah(programDir.file("Rozpisky.cfg")).find("<PocetKopiiDokladu>2"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(programDir.file("Spusteno.Dat")))
+        << "the killed program's marker waits for the program's next start";
+}
+
+TEST(ProgramDirectoryClaim, SettingsPreparedByTheToolBeforeTheStartLeaveTheUncleanEndWarningToTheProgram) {
+    // The demo's order after a run that was killed: the tool downloads the settings, then the program starts.
+    test::TestServer server;
+    test::TempDir programDir;
+    pripravitSlozku(programDir, server);
+    programDir.write("Spusteno.Dat", ""); // left by the killed run
+
+    const test::ToolRun settings = test::runToolIn(programDir, "settings Pivovar R07");
+    ASSERT_EQ(settings.exitCode, 0) << settings.out << settings.err;
+    EXPECT_EQ(settings.err.find("Program nebyl"), std::string::npos) << settings.err;
+    EXPECT_EQ(obsah(programDir.file("Rozpisky.Log")).find("Program nebyl"), std::string::npos);
+    ASSERT_TRUE(std::filesystem::exists(programDir.file("Spusteno.Dat")));
+
+    // The program's start; once the main menu is up, "Konec" answered Yes ends it.
+    test::ScriptedDialogs dialogs;
+    TAplikace* running = nullptr;
+    bool menuShown = false;
+    QTimer driver;
+    driver.setInterval(0);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        if (menuShown || !running || !running->FrmMainRozp || !running->FrmMainRozp->isVisible())
+            return;
+        menuShown = true;
+        dialogs.answer(true);
+        running->FrmMainRozp->findChild<QPushButton*>("Button7")->click();
+    });
+    driver.start();
+    ProgramEntry::FirstInstance run;
+    run.programDir = programDir.path();
+    run.splashMinimum = std::chrono::milliseconds(0);
+    run.applicationChanged = [&](TAplikace* app) { running = app; };
+    EXPECT_EQ(ProgramEntry::runFirstInstance(dialogs, std::move(run)), 0);
+    driver.stop();
+
+    ASSERT_TRUE(menuShown);
+    const test::RecordedBox warning{BoxKind::Information, "Spouštění programu", "Program nebyl minule řádně ukončen."};
+    EXPECT_NE(std::find(dialogs.boxes.begin(), dialogs.boxes.end(), warning), dialogs.boxes.end())
+        << ::testing::PrintToString(dialogs.boxes.size()) << " boxes, none the warning";
+    EXPECT_FALSE(std::filesystem::exists(programDir.file("Spusteno.Dat"))) << "this run ended in order";
+}
+
+TEST(ProgramDirectoryClaim, TheProgramRefusesAFolderTheToolHolds) {
+    test::TempDir runtime;
+    test::TempDir programDir;
+    const ProgramDirLock tool(programDir.path(), "rozpisky-tool");
+    ASSERT_TRUE(tool.held());
+    QProcess program;
+    spustit(program, runtime.path(), programDir.path());
+    ASSERT_TRUE(program.waitForStarted(10000));
+    std::string err;
+    // The refusal is written to stderr, then shown in an error box that waits for the driver.
+    EXPECT_TRUE(dokud(
+        [&] {
+            err += program.readAllStandardError().toStdString();
+            return err.find("is in use by rozpisky-tool " + std::to_string(::getpid())) != std::string::npos ||
+                   program.state() == QProcess::NotRunning;
+        },
+        20000))
+        << err;
+    EXPECT_NE(err.find("is in use by rozpisky-tool"), std::string::npos) << err;
+    EXPECT_EQ(snimek(programDir.path()).size(), 1u) << "only the tool's lock file; no log, marker or table";
+    if (program.state() != QProcess::NotRunning) {
+        ::kill(static_cast<pid_t>(program.processId()), SIGKILL);
+        program.waitForFinished(10000);
+    }
 }
 
 } // namespace

@@ -151,9 +151,13 @@ void RouteSheetImport::nahraditTabulky(pugi::xml_document& doc, std::string& con
             NullLog quietLog;
             SilentDialogs quietDialogs;
             TabulkyStore novy(staging, quietDialogs, quietLog);
+            // Each staged file is written in large blocks and made durable once, by the swap. A new header
+            // already holds 0 in the language-driver byte the program sets in every table it creates.
             for (const TableSchema& schema : tableSchemas()) {
-                novy.tabulky().VytvoritTabulku(schema.fileName, schema.fields);
-                novy.table(schema.id).open();
+                dbf::Table::create(novy.tabulky().cesta(schema.fileName), schema.fields, false);
+                dbf::Table& tab = novy.table(schema.id);
+                tab.open();
+                tab.setBulkAppend(true);
             }
             novy.setVkladaniObalu(true);
             target_ = &novy;
@@ -165,6 +169,8 @@ void RouteSheetImport::nahraditTabulky(pugi::xml_document& doc, std::string& con
                 std::string().swap(content);
                 view_.showProgress(false);
                 PripravVraceneObaly();
+                for (const TableSchema& schema : tableSchemas())
+                    novy.table(schema.id).setBulkAppend(false);
             }
             target_ = nullptr;
         }

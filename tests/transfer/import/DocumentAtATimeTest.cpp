@@ -6,7 +6,10 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <map>
+#include <random>
+#include <sstream>
 
 namespace rozpisky {
 namespace {
@@ -138,6 +141,97 @@ TEST(DocumentAtATime, DamageIsReportedAtItsByteOfTheWholeText) {
             EXPECT_EQ(std::string(e.what()), expected);
         }
     }
+}
+
+constexpr unsigned kVolby = pugi::parse_default | pugi::parse_fragment | pugi::parse_embed_pcdata;
+
+std::string zapis(const pugi::xml_node& node) {
+    std::ostringstream out;
+    node.print(out, "", pugi::format_raw);
+    return out.str();
+}
+
+// Random route sheets made of markup the cutting reader has to get right (comments, CDATA, processing
+// instructions and attribute values holding markup characters, empty elements, namesakes of the path, text,
+// a document type declaration, end tags that close the wrong element, cut-off text): whenever the reader cuts,
+// the rest parses to the whole parse without the documents, and each document to the whole parse's document;
+// whenever the whole parse fails, some part fails too.
+TEST(DocumentAtATime, CutPartsParseToThePartsOfTheWholeParse) {
+    const std::vector<std::string> kusy = {
+        "<!-- <Doklad> -->",
+        "<![CDATA[</DokladyRozpisky>]]>",
+        "<?pi <a> ?>",
+        "<Doklad a='>' b=\"/>\"/>",
+        "<Doklad/>",
+        "<Rozpisky/>",
+        "<Rozpiska/>",
+        "<DokladyRozpisky/>",
+        "text",
+        " \r\n\t",
+        "<!DOCTYPE x>",
+        "</Doklad>",
+        "</Rozpiska>",
+        "<X>",
+        "</X>",
+        "<Doklad><A t='N'>1</A></Doklad>",
+        "&amp;",
+        "<",
+        ">",
+        "'",
+        "\"",
+    };
+    const std::string zaklad = sheet(doklad(1) + " " + doklad(2) + "\n" + doklad(3));
+    std::mt19937 nahoda(20261214);
+    int cut = 0;
+    for (int pokus = 0; pokus < 3000; ++pokus) {
+        std::string xml = zaklad;
+        const int zmen = 1 + static_cast<int>(nahoda() % 3);
+        for (int z = 0; z < zmen; ++z) {
+            // Half of the changes go just before a tag, where the structure is decided.
+            std::size_t kde = nahoda() % (xml.size() + 1);
+            if (nahoda() % 2 == 0)
+                kde = std::min(xml.find('<', kde), xml.size());
+            if (nahoda() % 5 == 0)
+                xml.erase(kde, 1 + nahoda() % 8);
+            else
+                xml.insert(kde, kusy[nahoda() % kusy.size()]);
+        }
+        SCOPED_TRACE(xml);
+        const std::optional<RouteSheetSplit> split = RouteSheetSplitter::split(xml);
+        if (!split)
+            continue;
+        ++cut;
+        std::string whole = xml;
+        pugi::xml_document wholeDoc;
+        const bool wholeOk = static_cast<bool>(wholeDoc.load_buffer_inplace(whole.data(), whole.size(), kVolby));
+
+        std::string kostra = xml.substr(0, split->contentBegin) + xml.substr(split->contentEnd);
+        pugi::xml_document kostraDoc;
+        bool partsOk = static_cast<bool>(kostraDoc.load_buffer_inplace(kostra.data(), kostra.size(), kVolby));
+        std::vector<std::string> dokladyPoJednom;
+        std::string text = xml;
+        for (const RouteSheetSplit::Range& r : split->documents) {
+            pugi::xml_document d;
+            if (!d.load_buffer_inplace(text.data() + r.begin, r.end - r.begin, kVolby, pugi::encoding_utf8)) {
+                partsOk = false;
+                break;
+            }
+            dokladyPoJednom.push_back(zapis(d.first_child()));
+        }
+        ASSERT_EQ(partsOk, wholeOk);
+        if (!wholeOk)
+            continue;
+        pugi::xml_node list = wholeDoc.document_element().child("Rozpisky").child("Rozpiska").child("DokladyRozpisky");
+        ASSERT_TRUE(list);
+        std::vector<std::string> dokladyCele;
+        for (const pugi::xml_node& d : list.children())
+            dokladyCele.push_back(zapis(d));
+        EXPECT_EQ(dokladyPoJednom, dokladyCele);
+        while (list.first_child())
+            list.remove_child(list.first_child());
+        EXPECT_EQ(zapis(kostraDoc), zapis(wholeDoc));
+    }
+    EXPECT_GT(cut, 300); // enough of the variants were cut to show something
 }
 
 } // namespace

@@ -51,17 +51,22 @@ void fill(Table& t, int rows) {
     }
 }
 
+// Records appended one post at a time (two writes each: the record, then the header's count), one durable flush
+// at the end; with the argument bulk = 1 the table is appended in bulk (Table::setBulkAppend): blocks of about
+// 1 MiB, the header once. The staged tables of the route-sheet import are written the bulk way.
 void BM_Append(benchmark::State& state) {
     const int rows = static_cast<int>(state.range(0));
+    const bool bulk = state.range(1) != 0;
     for (auto _ : state) {
         state.PauseTiming();
         ScratchDir dir;
         const std::string path = dir.path + "/DBOperace.dbf";
         Table::create(path, lineFields());
         Table t(path);
-        t.setAutoFlush(false); // a bulk writer: one durable flush at the end
+        t.setAutoFlush(false); // one durable flush at the end
         t.open();
         state.ResumeTiming();
+        t.setBulkAppend(bulk);
         fill(t, rows);
         t.flush();
         state.PauseTiming();
@@ -70,7 +75,7 @@ void BM_Append(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * rows);
 }
-BENCHMARK(BM_Append)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Append)->ArgNames({"rows", "bulk"})->Args({100000, 0})->Args({100000, 1})->Unit(benchmark::kMillisecond);
 
 // Posts as the forms make them: each one made durable at once (fdatasync per post).
 void BM_PostWithFlush(benchmark::State& state) {

@@ -3,6 +3,8 @@
 #include "transfer/ResultsUpload.h"
 
 #include "shell/TDataModule1.h"
+#include "store/Tabulky.h"
+#include "store/dbf/TableTransaction.h"
 #include "store/dbf/Value.h"
 #include "transfer/UploadRecord.h"
 
@@ -115,12 +117,18 @@ UploadOutcome ResultsUpload::Button1Click() {
 
 bool ResultsUpload::oznacitOdeslano() {
     try {
-        tables_.rozpiska.first();
-        tables_.rozpiska.edit();
-        tables_.rozpiska.setBoolean("Odeslano", true);
-        tables_.rozpiska.post();
-        if (k_.PoOdeslaniUzavrit)
-            UzavritDoklady();
+        {
+            // Odeslano and the closed documents are stored together or not at all: a kill or a failed write in
+            // between is rolled back (here, or by the next start-up from the journal).
+            dbf::TableTransaction tx((programDir_ / Tabulky::kZurnal).string(), {&tables_.rozpiska, &tables_.doklad});
+            tables_.rozpiska.first();
+            tables_.rozpiska.edit();
+            tables_.rozpiska.setBoolean("Odeslano", true);
+            tables_.rozpiska.post();
+            if (k_.PoOdeslaniUzavrit)
+                UzavritDoklady();
+            tx.commit();
+        }
         tables_.doklad.first();
         return true;
     } catch (const std::exception& e) {

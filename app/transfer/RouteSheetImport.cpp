@@ -7,6 +7,7 @@
 #include "store/config/XmlDocumentEnd.h"
 #include "transfer/RouteSheetArchive.h"
 #include "transfer/RouteSheetField.h"
+#include "transfer/RouteSheetSplitter.h"
 #include "transfer/TabulkyStore.h"
 
 #include <array>
@@ -57,6 +58,13 @@ bool jePole(const pugi::xml_node& n) {
 
 int rokData(double dateTime) {
     return DecodeDateTime(dateTime).year;
+}
+
+// How the route sheet is parsed (see ZpracujRozpisku).
+constexpr unsigned kVolbyCteni = pugi::parse_default | pugi::parse_fragment | pugi::parse_embed_pcdata;
+
+std::string chybaXml(const std::string& popis, std::size_t bajt) {
+    return "Rozpiska není platný XML dokument: " + popis + " (bajt " + std::to_string(bajt) + ")";
 }
 
 // A negated zero is stored as 0, not "-0.00".
@@ -117,25 +125,35 @@ void RouteSheetImport::ZpracujRozpisku(std::string&& content) {
     // Parsed in place: the document's names and values point into the content, which lives until the
     // document is released. The parser turns CR LF and lone CR into LF, as reading line by line would.
     std::string text = std::move(content);
+    // When the text allows it, the documents are parsed one at a time while they are read (so the parsed form
+    // of the whole route sheet is never held), and the rest, the text without them, is parsed here as a whole.
+    const std::optional<RouteSheetSplit> split = RouteSheetSplitter::split(text);
+    std::string kostra;
+    if (split) {
+        kostra.reserve(text.size() - (split->contentEnd - split->contentBegin));
+        kostra.append(text, 0, split->contentBegin).append(text, split->contentEnd);
+    }
+    std::string& parsedText = split ? kostra : text;
+    // The position in the received text of a byte of the parsed one.
+    const auto poloha = [&split](std::size_t offset) {
+        return split && offset >= split->contentBegin ? offset + (split->contentEnd - split->contentBegin) : offset;
+    };
     pugi::xml_document doc;
     // As a fragment, text outside the root element becomes a node, so that the check below sees it. Text that
     // comes first in an element is kept as the element's value instead of a node of its own (a third less
     // memory for the document); the readers below take it from there.
-    const pugi::xml_parse_result parsed = doc.load_buffer_inplace(
-        text.data(), text.size(), pugi::parse_default | pugi::parse_fragment | pugi::parse_embed_pcdata);
+    const pugi::xml_parse_result parsed = doc.load_buffer_inplace(parsedText.data(), parsedText.size(), kVolbyCteni);
     if (!parsed)
-        throw std::runtime_error(std::string("Rozpiska není platný XML dokument: ") + parsed.description() + " (bajt " +
-                                 std::to_string(parsed.offset) + ")");
+        throw std::runtime_error(chybaXml(parsed.description(), poloha(static_cast<std::size_t>(parsed.offset))));
     // One root element and no text beside it: anything after the root means the content is not one document.
     if (const std::optional<std::size_t> outside = XmlDocumentEnd::obsahMimoKoren(doc))
-        throw std::runtime_error(
-            "Rozpiska není platný XML dokument: " +
-            std::string(!doc.document_element() ? "chybí kořenový element" : "obsah mimo kořenový element") +
-            " (bajt " + std::to_string(*outside) + ")");
-    nahraditTabulky(doc, text);
+        throw std::runtime_error(chybaXml(
+            !doc.document_element() ? "chybí kořenový element" : "obsah mimo kořenový element", poloha(*outside)));
+    nahraditTabulky(doc, text, kostra, split ? &*split : nullptr);
 }
 
-void RouteSheetImport::nahraditTabulky(pugi::xml_document& doc, std::string& content) {
+void RouteSheetImport::nahraditTabulky(pugi::xml_document& doc, std::string& content, std::string& kostra,
+                                       const RouteSheetSplit* split) {
     const std::filesystem::path programDir = store_.AdresarProgramu();
     view_.setProgressPosition(2);
     archiv_.clear();
@@ -151,20 +169,31 @@ void RouteSheetImport::nahraditTabulky(pugi::xml_document& doc, std::string& con
             NullLog quietLog;
             SilentDialogs quietDialogs;
             TabulkyStore novy(staging, quietDialogs, quietLog);
+            // Each staged file is written in large blocks and made durable once, by the swap. A new header
+            // already holds 0 in the language-driver byte the program sets in every table it creates.
             for (const TableSchema& schema : tableSchemas()) {
-                novy.tabulky().VytvoritTabulku(schema.fileName, schema.fields);
-                novy.table(schema.id).open();
+                dbf::Table::create(novy.tabulky().cesta(schema.fileName), schema.fields, false);
+                dbf::Table& tab = novy.table(schema.id);
+                tab.open();
+                tab.setBulkAppend(true);
             }
             novy.setVkladaniObalu(true);
             target_ = &novy;
+            text_ = &content;
+            split_ = split;
             {
                 BulkWrite bulk(novy, false); // the swap makes every staged file durable once
                 nactiObsah(doc.document_element());
                 view_.setProgressPosition(6);
+                text_ = nullptr;
+                split_ = nullptr;
                 doc.reset();
                 std::string().swap(content);
+                std::string().swap(kostra);
                 view_.showProgress(false);
                 PripravVraceneObaly();
+                for (const TableSchema& schema : tableSchemas())
+                    novy.table(schema.id).setBulkAppend(false);
             }
             target_ = nullptr;
         }
@@ -177,6 +206,8 @@ void RouteSheetImport::nahraditTabulky(pugi::xml_document& doc, std::string& con
         TableSetSwap::commit(programDir, archiv);
     } catch (...) {
         target_ = nullptr;
+        text_ = nullptr;
+        split_ = nullptr;
         // Before the swap was decided the staging folder goes and the previous tables stay; after it the
         // swap is finished, and the import counts as done.
         TableSetSwap::Recovery recovery = TableSetSwap::Recovery::Nothing;
@@ -276,7 +307,22 @@ void RouteSheetImport::NactiRozpisky(const pugi::xml_node& rozpisky) {
     if (!rozpiska)
         return;
     NactiHlavicku(rozpiska.child("HlavickaRozpisky"));
-    NactiDoklady(rozpiska.child("DokladyRozpisky"));
+    if (split_)
+        NactiDokladyPoJednom();
+    else
+        NactiDoklady(rozpiska.child("DokladyRozpisky"));
+}
+
+void RouteSheetImport::NactiDokladyPoJednom() {
+    pugi::xml_document doklad;
+    for (const RouteSheetSplit::Range& r : split_->documents) {
+        // Each document is parsed in place like the whole text would be; the previous one's nodes are released.
+        const pugi::xml_parse_result parsed =
+            doklad.load_buffer_inplace(text_->data() + r.begin, r.end - r.begin, kVolbyCteni, pugi::encoding_utf8);
+        if (!parsed)
+            throw std::runtime_error(chybaXml(parsed.description(), r.begin + static_cast<std::size_t>(parsed.offset)));
+        NactiDoklad(doklad.first_child());
+    }
 }
 
 void RouteSheetImport::NactiHlavicku(const pugi::xml_node& hlavicka) {
@@ -297,50 +343,53 @@ void RouteSheetImport::NactiHlavicku(const pugi::xml_node& hlavicka) {
 }
 
 void RouteSheetImport::NactiDoklady(const pugi::xml_node& doklady) {
+    for (const pugi::xml_node& doklad : doklady.children())
+        NactiDoklad(doklad);
+}
+
+void RouteSheetImport::NactiDoklad(const pugi::xml_node& doklad) {
     dbf::Table& tab = t(TableId::DBDoklad);
-    for (const pugi::xml_node& doklad : doklady.children()) {
-        const std::int64_t p = dokladu_;
-        int sign = 1;
-        bool zaokrouhleni = false; // ZAOKROLD was read
-        tab.append();
-        bool ulozeno = false;
-        for (const pugi::xml_node& n : doklad.children()) {
-            if (!jePole(n))
-                continue;
-            ulozeno = true;
-            const char* name = n.name();
-            if (jmenoJe(name, "TABDPH")) {
-                NactiDPH(n, sign);
-            } else if (jmenoJe(name, "SEZNAMOPERACI")) {
-                NactiOperace(n, p);
-            } else {
-                RouteSheetField::NastavPole(tab, name, n, options_.format);
-                if (jmenoJe(name, "ZAOKROLD"))
-                    zaokrouhleni = true;
-                else if (jmenoJe(name, "JEDOBROPIS") && tab.asBoolean("JeDobropis"))
-                    sign = -1;
-            }
-        }
-        if (!ulozeno) {
-            tab.cancel();
+    const std::int64_t p = dokladu_;
+    int sign = 1;
+    bool zaokrouhleni = false; // ZAOKROLD was read
+    tab.append();
+    bool ulozeno = false;
+    for (const pugi::xml_node& n : doklad.children()) {
+        if (!jePole(n))
             continue;
+        ulozeno = true;
+        const char* name = n.name();
+        if (jmenoJe(name, "TABDPH")) {
+            NactiDPH(n, sign);
+        } else if (jmenoJe(name, "SEZNAMOPERACI")) {
+            NactiOperace(n, p);
+        } else {
+            RouteSheetField::NastavPole(tab, name, n, options_.format);
+            if (jmenoJe(name, "ZAOKROLD"))
+                zaokrouhleni = true;
+            else if (jmenoJe(name, "JEDOBROPIS") && tab.asBoolean("JeDobropis"))
+                sign = -1;
         }
-        tab.setInteger("Rok", rokData(tab.asDateTime("DatOdeslan")));
-        tab.setInteger("Poradi", p);
-        // The amount due (Celkem - ZaObaly + ZaokrNew) is the server's whole-crown total whatever the sign:
-        // a credit note's rounding takes the sign like its total. What was paid before the route counts as
-        // paid (Zaplaceno = ZaplSklad + the cash taken on the device, none yet), so an untouched document
-        // reports nothing paid on the device.
-        tab.setFloat("Celkem", krat(tab.asFloat("Celkem") - tab.asFloat("ZaokrOld"), sign));
-        if (zaokrouhleni)
-            tab.setFloat("ZaokrNew", krat(tab.asFloat("ZaokrOld"), sign));
-        tab.setFloat("ZaplSklad", krat(tab.asFloat("Zaplaceno"), sign));
-        tab.setFloat("Zaplaceno", tab.asFloat("ZaplSklad"));
-        tab.setFloat("Sleva", krat(tab.asFloat("Sleva"), sign));
-        tab.setFloat("Bonus", krat(tab.asFloat("Bonus"), sign));
-        tab.post();
-        ++dokladu_;
     }
+    if (!ulozeno) {
+        tab.cancel();
+        return;
+    }
+    tab.setInteger("Rok", rokData(tab.asDateTime("DatOdeslan")));
+    tab.setInteger("Poradi", p);
+    // The amount due (Celkem - ZaObaly + ZaokrNew) is the server's whole-crown total whatever the sign:
+    // a credit note's rounding takes the sign like its total. What was paid before the route counts as
+    // paid (Zaplaceno = ZaplSklad + the cash taken on the device, none yet), so an untouched document
+    // reports nothing paid on the device.
+    tab.setFloat("Celkem", krat(tab.asFloat("Celkem") - tab.asFloat("ZaokrOld"), sign));
+    if (zaokrouhleni)
+        tab.setFloat("ZaokrNew", krat(tab.asFloat("ZaokrOld"), sign));
+    tab.setFloat("ZaplSklad", krat(tab.asFloat("Zaplaceno"), sign));
+    tab.setFloat("Zaplaceno", tab.asFloat("ZaplSklad"));
+    tab.setFloat("Sleva", krat(tab.asFloat("Sleva"), sign));
+    tab.setFloat("Bonus", krat(tab.asFloat("Bonus"), sign));
+    tab.post();
+    ++dokladu_;
 }
 
 void RouteSheetImport::NactiDPH(const pugi::xml_node& tabDph, int sign) {

@@ -5,6 +5,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FormatSettings.h"
 #include "platform/LogSink.h"
+#include "transfer/RouteSheetSplitter.h"
 #include "transfer/RouteSheetStore.h"
 #include "transfer/RouteSheetView.h"
 
@@ -35,7 +36,9 @@ public:
     // staging folder beside the tables (TableSetSwap), the returned-packaging rows are prepared there, the
     // staged files are made durable and then replace the live ones by renames (the previous files move to
     // Archiv/ by the same renames), the tables are reopened with their indexes and the eight data tables
-    // checked. Content that is not well-formed XML, or whose values do not fit the tables, throws
+    // checked. The documents are parsed one at a time when RouteSheetSplitter can cut them out of the text
+    // (the parsed form of the whole route sheet is then never held), else the text is parsed whole; the tables
+    // come out the same. Content that is not well-formed XML, or whose values do not fit the tables, throws
     // (std::runtime_error, DbfError) with the live tables untouched and the staging folder removed. The
     // rvalue form parses the text in place and releases it once read.
     void ZpracujRozpisku(std::string_view content);
@@ -51,6 +54,8 @@ public:
     void NactiRozpisky(const pugi::xml_node& rozpisky);
     void NactiHlavicku(const pugi::xml_node& hlavicka);
     void NactiDoklady(const pugi::xml_node& doklady);
+    // One child of the document list: a document with its VAT rows and lines (nothing when it has no field).
+    void NactiDoklad(const pugi::xml_node& doklad);
     void NactiDPH(const pugi::xml_node& tabDph, int sign);
     void NactiOperace(const pugi::xml_node& seznam, std::int64_t poradiDokladu);
     void NactiObaly(const pugi::xml_node& obaly);
@@ -68,8 +73,12 @@ public:
 private:
     // The tables being written: the staging set during ZpracujRozpisku, else the store's own.
     dbf::Table& t(TableId id) { return (target_ ? *target_ : store_).table(id); }
-    // The staging, swap and reopening after the content has been parsed.
-    void nahraditTabulky(pugi::xml_document& doc, std::string& content);
+    // The staging, swap and reopening after the content has been parsed. `doc` is parsed from `kostra` (the
+    // content without its documents) when `split` is given, else from `content`; both texts are released once read.
+    void nahraditTabulky(pugi::xml_document& doc, std::string& content, std::string& kostra,
+                         const RouteSheetSplit* split);
+    // The documents of the route sheet, each parsed from its range of the content (split_) when it is read.
+    void NactiDokladyPoJednom();
     // The live tables opened again (after the swap or after a failed one), with their indexes.
     void otevritTabulky();
 
@@ -79,8 +88,10 @@ private:
     Dialogs& dialogs_;
     LogSink& log_;
     RouteSheetImportOptions options_;
-    std::int64_t dokladu_ = 0; // documents stored by this import (the next document's Poradi)
-    std::int64_t radku_ = 0;   // document lines stored by this import
+    std::string* text_ = nullptr;            // the content while its documents are read one at a time
+    const RouteSheetSplit* split_ = nullptr; // where they lie in it; nullptr when the whole text was parsed
+    std::int64_t dokladu_ = 0;               // documents stored by this import (the next document's Poradi)
+    std::int64_t radku_ = 0;                 // document lines stored by this import
     std::filesystem::path archiv_;
 };
 

@@ -62,13 +62,18 @@ std::vector<int> offsetsOf(const std::vector<FieldDef>& fields) {
     return offsets;
 }
 
+// Field names are ASCII; bytes outside a-z stay as they are, whatever the locale.
+char asciiUpper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
 } // namespace
 
 bool sameFieldName(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
         return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+        if (asciiUpper(a[i]) != asciiUpper(b[i]))
             return false;
     return true;
 }

@@ -55,9 +55,9 @@ std::string Table::memoPathFor(const std::string& path) {
     return std::filesystem::path(path).replace_extension(".dbt").string();
 }
 
-void Table::create(const std::string& path, const std::vector<FieldDef>& fields) {
+void Table::create(const std::string& path, const std::vector<FieldDef>& fields, bool durable) {
     const DbfHeader header = DbfHeader::forFields(fields, path);
-    TableFile::create(path, header);
+    TableFile::create(path, header, durable);
     if (header.hasMemo())
         MemoFile::create(memoPathFor(path), std::filesystem::path(path).stem().string());
 }
@@ -102,6 +102,14 @@ void Table::open() {
 
 void Table::close() {
     const bool wasOpen = isOpen();
+    if (bulkAppend_ && wasOpen) {
+        try {
+            writePending(true);
+        } catch (const DbfError&) { // see setBulkAppend: the caller that needs to know ends the bulk append first
+        }
+    }
+    bulkAppend_ = false;
+    bulkDirty_ = false;
     state_ = State::Closed;
     file_.close();
     memo_.close();
@@ -298,7 +306,18 @@ void Table::post() {
         codec::putMemoBlock(buffer_.data() + header_.offsets[static_cast<std::size_t>(it->first)], block);
     }
     std::uint32_t record = 0;
-    if (state_ == State::Insert) {
+    if (state_ == State::Insert && bulkAppend_) {
+        record = header_.recordCount;
+        if (record >= 0xFFFFFFFEu)
+            throw DbfError(path_, "the table is full");
+        header_.recordCount = record + 1;
+        records_.insert(records_.end(), buffer_.begin(), buffer_.end());
+        bulkDirty_ = true;
+        for (auto& index : indexes_)
+            index->append(record, keyOf(*index, recordBytes(record)));
+        if (static_cast<std::size_t>(header_.recordCount - bulkWritten_) * header_.recordLength >= kBulkBlockBytes)
+            writePending(false);
+    } else if (state_ == State::Insert) {
         record = header_.recordCount;
         if (record >= 0xFFFFFFFEu)
             throw DbfError(path_, "the table is full");
@@ -313,6 +332,8 @@ void Table::post() {
         for (auto& index : indexes_)
             index->append(record, keyOf(*index, recordBytes(record)));
     } else {
+        if (bulkAppend_)
+            writePending(true);
         record = static_cast<std::uint32_t>(current_);
         file_.writeRecord(header_, record, buffer_.data(), false);
         std::copy(buffer_.begin(), buffer_.end(),
@@ -324,7 +345,7 @@ void Table::post() {
     state_ = State::Browse;
     buffer_.clear();
     visibleCount_ = -1;
-    if (autoFlush_ && journal_ == nullptr)
+    if (autoFlush_ && journal_ == nullptr && !bulkAppend_)
         flush();
     eof_ = bof_ = false;
     current_ = -2; // forces the details to follow even when the record number is unchanged
@@ -353,6 +374,8 @@ void Table::deleteRecord() {
         throw DbfError(path_, "there is no current record to delete");
     const auto record = static_cast<std::uint32_t>(current_);
     noteChange();
+    if (bulkAppend_)
+        writePending(true);
     file_.writeFlag(header_, record, '*');
     records_[static_cast<std::size_t>(record) * header_.recordLength] = '*';
     visibleCount_ = -1;
@@ -371,8 +394,35 @@ void Table::deleteRecord() {
 
 void Table::flush() {
     requireOpen();
+    if (bulkAppend_)
+        writePending(true);
     memo_.flush();
     file_.flush();
+}
+
+void Table::setBulkAppend(bool on) {
+    if (on == bulkAppend_)
+        return;
+    if (!on) {
+        writePending(true);
+        bulkAppend_ = false;
+        return;
+    }
+    requireOpen();
+    if (journal_ != nullptr)
+        throw DbfError(path_, "a table in a transaction cannot be appended in bulk");
+    bulkAppend_ = true;
+    bulkWritten_ = header_.recordCount;
+    bulkDirty_ = false;
+}
+
+void Table::writePending(bool last) {
+    if (!bulkDirty_)
+        return;
+    const std::size_t from = static_cast<std::size_t>(bulkWritten_) * header_.recordLength;
+    file_.writeRecords(header_, bulkWritten_, records_.data() + from, records_.size() - from, last);
+    bulkWritten_ = header_.recordCount;
+    bulkDirty_ = !last;
 }
 
 // ---- transactions ---------------------------------------------------------------------------------------------
@@ -380,6 +430,8 @@ void Table::flush() {
 void Table::joinTransaction(RollbackJournal* journal) {
     if (journal_ != nullptr)
         throw DbfError(path_, "the table is already in a transaction");
+    if (bulkAppend_)
+        throw DbfError(path_, "a table appended in bulk cannot join a transaction");
     journal_ = journal;
     snapshot_.reset();
     file_.setJournal(journal);
@@ -588,6 +640,8 @@ void Table::pack() {
     if (!file_.isOpen() || !exclusive_)
         throw DbfError(path_, "packing needs exclusive access to the table");
     checkBrowseMode();
+    if (bulkAppend_)
+        writePending(true);
     std::vector<char> kept;
     kept.reserve(records_.size());
     for (std::uint32_t r = 0; r < header_.recordCount; ++r) {

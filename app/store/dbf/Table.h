@@ -50,7 +50,8 @@ public:
 
     // Creates (or empties) a table file from a field list, with an empty .dbt beside it when a field is a
     // memo. The file must not be open by anyone. Throws DbfError for an invalid field list or file trouble.
-    static void create(const std::string& path, const std::vector<FieldDef>& fields);
+    // `durable` false leaves the .dbf file and its folder entry unsynced (see TableFile::create).
+    static void create(const std::string& path, const std::vector<FieldDef>& fields, bool durable = true);
     // The .dbt file name belonging to a .dbf file name (extension replaced, same directory).
     static std::string memoPathFor(const std::string& path);
 
@@ -63,6 +64,20 @@ public:
     bool exclusive() const { return exclusive_; }
     // When true (the default) every post() and deleteRecord() ends with a durable flush.
     void setAutoFlush(bool on) { autoFlush_ = on; }
+
+    // Bulk append, for a table being written from scratch (a staged table): while on, a posted new record is kept
+    // in memory only and written with the records after it in blocks of about kBulkBlockBytes, one write each; the
+    // header's record count and the end-of-file byte are written once, when the bulk append ends. Posts do not
+    // flush. An edit or deletion first writes every pending record. flush() writes what is pending (the file is
+    // then whole) and makes it durable. Turning it off writes what is pending, with the header (not made durable:
+    // flush() does that). Refused (DbfError) inside a transaction and on a closed table.
+    //
+    // A failed write throws from the post() or flush() that made it, with the record posted in memory: the file
+    // no longer matches the table and is to be discarded. close() writes what is pending but cannot report a
+    // failure; turn the bulk append off first to learn of one.
+    void setBulkAppend(bool on);
+    bool bulkAppend() const { return bulkAppend_; }
+    static constexpr std::size_t kBulkBlockBytes = std::size_t{1} << 20;
 
     // Positions on the first visible record. Throws DbfError (see TableFile::open) or ExpressionError when a
     // filter text set while closed does not compile against the file's fields; the table stays closed then.
@@ -185,6 +200,9 @@ private:
         bool bof = true;
     };
     void noteChange();
+    // Writes the records appended in bulk and not yet in the file; with `last` also the end-of-file byte and
+    // the header's record count.
+    void writePending(bool last);
 
     class RecordView;
 
@@ -213,6 +231,9 @@ private:
     std::string path_;
     bool exclusive_ = false;
     bool autoFlush_ = true;
+    bool bulkAppend_ = false;
+    std::uint32_t bulkWritten_ = 0; // while bulk appending: records already in the file
+    bool bulkDirty_ = false;        // while bulk appending: the end-of-file byte and header are not written yet
     State state_ = State::Closed;
 
     TableFile file_;

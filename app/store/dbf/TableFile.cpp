@@ -150,6 +150,23 @@ void TableFile::writeRecord(const DbfHeader& header, std::uint32_t record, const
     writeAt(prefix.data(), prefix.size(), 0);
 }
 
+void TableFile::writeRecords(const DbfHeader& header, std::uint32_t first, const char* bytes, std::size_t size,
+                             bool last) {
+    if (journal_ != nullptr)
+        throw DbfError(path_, "records cannot be written in bulk inside a transaction");
+    if (last) {
+        std::string run;
+        run.reserve(size + 1);
+        run.append(bytes, size);
+        run.push_back(DbfHeader::kEndOfFile);
+        writeAt(run.data(), run.size(), recordOffset(header, first));
+        const std::string prefix = header.encodePrefix();
+        writeAt(prefix.data(), prefix.size(), 0);
+    } else if (size > 0) {
+        writeAt(bytes, size, recordOffset(header, first));
+    }
+}
+
 void TableFile::writeFlag(const DbfHeader& header, std::uint32_t record, char flag) {
     guard(recordOffset(header, record), 1);
     writeAt(&flag, 1, recordOffset(header, record));
@@ -231,7 +248,7 @@ void TableFile::patchByte(const std::string& path, std::uint64_t offset, std::ui
     ::close(fd);
 }
 
-void TableFile::create(const std::string& path, const DbfHeader& header) {
+void TableFile::create(const std::string& path, const DbfHeader& header, bool durable) {
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0)
         throw DbfError(path, systemError("cannot create"));
@@ -243,13 +260,15 @@ void TableFile::create(const std::string& path, const DbfHeader& header) {
         std::string bytes = header.encode();
         bytes.push_back(DbfHeader::kEndOfFile);
         writeAllTo(fd, bytes.data(), bytes.size(), 0, path);
-        fileio::syncData(fd, path);
+        if (durable)
+            fileio::syncData(fd, path);
     } catch (...) {
         ::close(fd);
         throw;
     }
     ::close(fd);
-    fileio::syncDirectoryOf(path, false);
+    if (durable)
+        fileio::syncDirectoryOf(path, false);
 }
 
 } // namespace rozpisky::dbf

@@ -45,6 +45,10 @@ public:
     // Write-through of one post: the record's bytes at its place (an appended record is followed by the
     // end-of-file byte), then bytes 0-11 of the header. Not durable until flush().
     void writeRecord(const DbfHeader& header, std::uint32_t record, const char* bytes, bool appended);
+    // Writes `size` bytes of whole records from record `first` on in one write, for a table appended in bulk. With
+    // `last` the end-of-file byte follows the records in the same write, and then bytes 0-11 of the header (the
+    // record count) are written. Refused while a journal is set. Not durable until flush().
+    void writeRecords(const DbfHeader& header, std::uint32_t first, const char* bytes, std::size_t size, bool last);
     // Rewrites the deletion flag of one record and the header's date.
     void writeFlag(const DbfHeader& header, std::uint32_t record, char flag);
     // Makes the file durable (fdatasync).
@@ -65,9 +69,11 @@ public:
     std::uint64_t size() const;
     const std::string& path() const { return path_; }
 
-    // Writes a new empty table file (header + end-of-file byte), made durable. Refused with DbfError while
-    // another opener holds the file.
-    static void create(const std::string& path, const DbfHeader& header);
+    // Writes a new empty table file (header + end-of-file byte), made durable (file and folder entry) unless
+    // `durable` is false: then a later flush of the file and a sync of its folder must follow before it is relied
+    // on (a staged set of tables is made durable as a whole). Refused with DbfError while another opener holds
+    // the file.
+    static void create(const std::string& path, const DbfHeader& header, bool durable = true);
 
     // Writes one byte at an offset of an existing file, made durable: for the header bytes the application sets
     // directly (28 production-index flag, 29 language driver). Throws DbfError past the end of the file.

@@ -18,8 +18,11 @@ void TableIndex::rebuild(std::uint32_t count, const std::function<Value(std::uin
         keys_.push_back(keyOf(r));
     order_.resize(count);
     std::iota(order_.begin(), order_.end(), 0u);
-    std::stable_sort(order_.begin(), order_.end(),
-                     [this](std::uint32_t a, std::uint32_t b) { return compareKeys(keys_[a], keys_[b]) < 0; });
+    const auto less = [this](std::uint32_t a, std::uint32_t b) { return compareKeys(keys_[a], keys_[b]) < 0; };
+    // Tables are often written in their index's order (a route sheet's documents and lines are): then the
+    // physical order already is the stable order, found in one pass.
+    if (!std::is_sorted(order_.begin(), order_.end(), less))
+        std::stable_sort(order_.begin(), order_.end(), less);
 }
 
 void TableIndex::append(std::uint32_t record, Value key) {

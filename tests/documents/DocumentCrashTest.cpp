@@ -32,9 +32,9 @@ ToolRun runWithEnv(const TempDir& dir, const std::string& env, const std::string
 }
 
 // The number of file operations a run makes (the table layer's own count).
-long long operations(const TempDir& dir, const std::string& args) {
+long long operations(const TempDir& dir, const std::string& args, const std::string& env = "") {
     const auto countFile = dir.path().parent_path() / (dir.path().filename().string() + ".count");
-    const ToolRun run = runWithEnv(dir, "ROZPISKY_FAULT_COUNT_FILE='" + countFile.string() + "'", args);
+    const ToolRun run = runWithEnv(dir, env + " ROZPISKY_FAULT_COUNT_FILE='" + countFile.string() + "'", args);
     EXPECT_EQ(run.exitCode, 0) << args << ": " << run.err;
     const std::string text = TempDir::read(countFile);
     std::filesystem::remove(countFile);
@@ -59,6 +59,8 @@ struct Files {
     std::map<std::string, double> account;  // "AdresaID/Kod" -> summed Vraceno
     std::map<std::string, double> returned; // "AdresaID/Kod" -> summed returned Vraceno
     std::map<long long, double> zaplaceno;
+    std::map<long long, bool> uzavren;    // per document number
+    std::map<long long, double> datTisku; // per document number
     long long counter = 0;
     long long highestAutomatic = 0;
 
@@ -70,6 +72,8 @@ struct Files {
             zaObaly[cislo] = d.asFloat("ZaObaly");
             rowsSum[cislo] += 0;
             zaplaceno[cislo] = d.asFloat("Zaplaceno");
+            uzavren[cislo] = d.asBoolean("Uzavren");
+            datTisku[cislo] = d.asFloat("DatTisku");
             if (cislo / 1000 == 4567)
                 highestAutomatic = std::max(highestAutomatic, cislo % 1000);
         }
@@ -122,17 +126,19 @@ protected:
 
     // Kills `args` at every file operation it makes (start-up and shutdown included), then starts the program
     // (rozpisky-tool list) and checks the tables; `check` sees each recovered state.
-    void killEverywhere(const std::string& args, const std::function<void(const Files&, bool done)>& check) {
+    // `env` goes to every run of `args` ("NAME=value ...").
+    void killEverywhere(const std::string& args, const std::function<void(const Files&, bool done)>& check,
+                        const std::string& env = "") {
         const long long startup = operations(t.dir, "list");
         TempDir probe;
         copyDir(t.dir.path(), probe.path());
-        const long long total = operations(probe, args);
+        const long long total = operations(probe, args, env);
         ASSERT_GT(total, startup) << args;
         int kills = 0;
         for (long long n = 1; n <= total; ++n) {
             TempDir run;
             copyDir(t.dir.path(), run.path());
-            const ToolRun killed = runWithEnv(run, "ROZPISKY_FAULT_KILL_AT=" + std::to_string(n), args);
+            const ToolRun killed = runWithEnv(run, env + " ROZPISKY_FAULT_KILL_AT=" + std::to_string(n), args);
             const bool done = killed.exitCode == 0;
             kills += killed.exitCode == -SIGKILL;
             const ToolRun start = runToolIn(run, "list");
@@ -179,6 +185,45 @@ TEST_F(DocumentCrash, KilledUniversalReceiptKeepsAllItsRowsOrNone) {
             EXPECT_TRUE(stored);
         }
     });
+}
+
+// Cash documents: the document is there with its amount or not at all, and the counter has passed its number.
+TEST_F(DocumentCrash, KilledCashDocumentIsWhollyThereOrNot) {
+    const struct {
+        const char* args;
+        double amount;
+    } cases[] = {{"new 998 --note Nafta --amount 350.50", 350.50}, {"new 999 --note Hotovost --amount 120", 120}};
+    for (const auto& c : cases) {
+        killEverywhere(c.args, [&](const Files& f, bool done) {
+            const bool stored = f.zaplaceno.count(4567001) > 0;
+            if (stored) {
+                EXPECT_NEAR(f.zaplaceno.at(4567001), c.amount, 1e-9) << c.args;
+                EXPECT_GE(f.counter, 1) << c.args;
+            }
+            if (done) {
+                EXPECT_TRUE(stored) << c.args;
+            }
+        });
+    }
+}
+
+// Printing a document through the preview with "close" confirmed: the closing and the print moment are stored
+// together (closed and printed) or not at all (open, never printed).
+TEST_F(DocumentCrash, KilledPrintAndCloseClosesAndDatesTogether) {
+    TempDir printer;
+    printer.write("BT_PrinterCore.ini", "[Printer]\nDevice=file:" + printer.file("receipt.prn").string() + "\n");
+    t.dir.write("Rozpisky.cfg", "<K><BTPrinter>TRUE</BTPrinter><PocetKopiiDokladu>1</PocetKopiiDokladu></K>");
+    const std::string env = "BT_PRINTERCORE_CONFIG='" + printer.file("BT_PrinterCore.ini").string() + "'";
+    killEverywhere(
+        "--yes print 1001 --printer",
+        [](const Files& f, bool done) {
+            EXPECT_EQ(f.uzavren.at(1001), f.datTisku.at(1001) > 0) << "closed without its print moment or back";
+            if (done) {
+                EXPECT_TRUE(f.uzavren.at(1001));
+            }
+            EXPECT_FALSE(f.uzavren.at(1002)) << "only the printed document closes";
+        },
+        env);
 }
 
 // A write that fails at any point of a return: the return is stored wholly or not at all, a failure inside it exits

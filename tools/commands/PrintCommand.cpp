@@ -30,7 +30,8 @@ void writeLines(std::ostream& out, const documents::PrintLines& lines) {
 }
 
 // "Tisk dokladu" of the document menu and then "Tisk" on the preview: the closing question is answered by
-// --yes/--no, the document is closed and DatTisku recorded as the preview does. Exit 0 only when it printed.
+// --yes/--no, the document is closed and DatTisku recorded as the preview does. Exit 0 only when it printed. A write
+// that fails takes the closing and the print moment back and is reported as the form reports it (a "Tisk" box).
 int printOnPrinter(ToolContext& context, const std::string& number) {
     TDataModule1& dm = *context.dataModule;
     documents::DataModuleDocuments docs(dm);
@@ -48,7 +49,7 @@ int printOnPrinter(ToolContext& context, const std::string& number) {
         preview.DotazPredTiskem = request.question;
         preview.NastavZapisDataTisku(request.recordPrintMoment);
         writeLines(context.out, preview.Lines());
-        printed = preview.Button1Click();
+        printed = preview.Tisk();
         preview.FormClose();
     });
     menu.close();

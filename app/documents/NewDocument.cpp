@@ -159,12 +159,37 @@ SaveOutcome NewDocument::UlozDoklad(const NewDocumentFields& fields, const ShowP
     }
     // The counter moves past the stored number when it is an automatic one (numbers of server documents that
     // the proposal skipped stay skipped); a number typed by hand moves it by one.
-    long long counterAfter = static_cast<long long>(LocalConfig::CitacDokladu(c_.programDir)) + 1;
+    const int counterBefore = LocalConfig::CitacDokladu(c_.programDir);
+    long long counterAfter = static_cast<long long>(counterBefore) + 1;
     if (c_.konfigurace.AutomatickeCislovaniNovychDokladu) {
         const long long freeCounter = nextFreeCounter();
         if (parseInteger64(numberFor(freeCounter)) == parseInteger64(number))
             counterAfter = freeCounter;
     }
+    try {
+        store(fields, number, zaplaceno, idFirmy, counterAfter);
+    } catch (const std::exception& e) {
+        // Nothing of the document is stored (the transaction is rolled back): its number is given back too.
+        try {
+            LocalConfig::NastavitCitacDokladu(c_.programDir, counterBefore);
+        } catch (...) {
+            // The counter stays ahead: a skipped number, never a refused one.
+        }
+        c_.log.ZapisDoLogu(std::string("Chyba TNovyDoklForm.Button1Click: ") + e.what());
+        c_.dialogs.warning(kTitle, std::string("Chyba: ") + e.what());
+        return SaveOutcome::Failed;
+    }
+    if (type_ != kUniversalPackagingReceipt && showPreview) {
+        PreviewRequest request;
+        request.question = kPrintClosesQuestion;
+        request.copies = c_.konfigurace.PocetKopiiDokladu;
+        showPreview(request);
+    }
+    return SaveOutcome::Stored;
+}
+
+void NewDocument::store(const NewDocumentFields& fields, const std::string& number, double zaplaceno, int idFirmy,
+                        long long counterAfter) {
     const double now = Now();
     const double today = std::floor(now);
 
@@ -204,13 +229,6 @@ SaveOutcome NewDocument::UlozDoklad(const NewDocumentFields& fields, const ShowP
     if (type_ == kUniversalPackagingReceipt)
         VytvorObalyDokladu();
     tx.commit();
-    if (type_ != kUniversalPackagingReceipt && showPreview) {
-        PreviewRequest request;
-        request.question = kPrintClosesQuestion;
-        request.copies = c_.konfigurace.PocetKopiiDokladu;
-        showPreview(request);
-    }
-    return SaveOutcome::Stored;
 }
 
 void NewDocument::VytvorObalyDokladu() {

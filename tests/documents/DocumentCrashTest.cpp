@@ -12,8 +12,11 @@
 #include <csignal>
 #include <cstdlib>
 #include <functional>
+#include <ostream>
 #include <map>
 #include <sys/wait.h>
+#include <tuple>
+#include <vector>
 
 namespace rozpisky::test {
 namespace {
@@ -226,35 +229,134 @@ TEST_F(DocumentCrash, KilledPrintAndCloseClosesAndDatesTogether) {
         env);
 }
 
-// A write that fails at any point of a return: the return is stored wholly or not at all, a failure inside it exits
-// 1 with every table as before the command, and exit 0 means it is stored.
-TEST_F(DocumentCrash, FailedWriteInAReturnChangesNothing) {
-    const Files before(t.dir);
+// The bytes of every table and memo file of a program directory, by file name.
+std::map<std::string, std::string> tableBytes(const TempDir& dir) {
+    std::map<std::string, std::string> bytes;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        const std::string ext = entry.path().extension().string();
+        if (ext == ".dbf" || ext == ".dbt" || ext == ".DBF" || ext == ".DBT")
+            bytes[entry.path().filename().string()] = TempDir::read(entry.path());
+    }
+    return bytes;
+}
+
+// One operation of the write-error test: its command, the form's messages, and how its result shows in the files.
+struct FailingOperation {
+    std::string name;
+    std::string args;
+    std::vector<std::string> messages; // one of them is on stderr after a failure inside the operation
+    std::function<bool(const Files&)> stored;
+    // A step of its own that the operation runs first and that may stay stored when a later write fails (the print
+    // preview's corrections of the document before "Tisk"); empty for none.
+    std::string firstStep = "";
+};
+
+void PrintTo(const FailingOperation& op, std::ostream* os) {
+    *os << op.args;
+}
+
+const FailingOperation kFailingOperations[] = {
+    {"Return",
+     "return 1002 PREP 3",
+     {"[Vrácení obalů] ", "[Ukládání dokladu] Při ukládání došlo k chybě."},
+     [](const Files& f) { return std::fabs(f.zaObaly.at(1002) - 30) < 1e-9; }},
+    {"Pay",
+     "pay 1002 500",
+     {"[Příjem hotovosti.] Uvedená částka se nepovedla uložit."},
+     [](const Files& f) { return std::fabs(f.zaplaceno.at(1002) - 500) < 1e-9; }},
+    {"New997",
+     "new 997 --note Vratky",
+     {"[Vytvoření nového dokladu.] Chyba: "},
+     [](const Files& f) { return f.zaObaly.count(4567001) > 0 && f.account.count("-1/PREP") > 0; }},
+    {"New998",
+     "new 998 --note Nafta --amount 350.50",
+     {"[Vytvoření nového dokladu.] Chyba: "},
+     [](const Files& f) { return f.zaplaceno.count(4567001) > 0; }},
+    {"New999",
+     "new 999 --note Hotovost --amount 120",
+     {"[Vytvoření nového dokladu.] Chyba: "},
+     [](const Files& f) { return f.zaplaceno.count(4567001) > 0; }},
+    {"PrintAndClose",
+     "--yes print 1001 --printer",
+     {"[Tisk] Chyba: ", "[Tisk dokladu] Chyba: "},
+     [](const Files& f) { return f.uzavren.at(1001) && f.datTisku.at(1001) > 0; },
+     "print 1001"},
+};
+
+// Every write, sync, truncate, rename and removal of an operation failing in turn (one run each; with `onward` the
+// disk stays broken from there on, so that the rollback fails too and the next start-up finishes it). A run that
+// exits 0 has stored the operation wholly. A run that fails exits 1 with the form's message on stderr (its box);
+// after it (and, for a broken disk, a start-up) every table file is byte for byte as before, or, when the failure
+// came after the operation was stored, the operation is wholly stored. Either way the tables agree, and the
+// operation run again afterwards stores it under the same number (a failed new document gives its number back).
+class DocumentWriteError : public DocumentCrash,
+                           public ::testing::WithParamInterface<std::tuple<FailingOperation, bool>> {};
+
+TEST_P(DocumentWriteError, FailedOperationKeepsWhatWasStored) {
+    const auto& [op, onward] = GetParam();
+    TempDir printer;
+    printer.write("BT_PrinterCore.ini", "[Printer]\nDevice=file:" + printer.file("receipt.prn").string() + "\n");
+    t.dir.write("Rozpisky.cfg", "<K><BTPrinter>TRUE</BTPrinter><PocetKopiiDokladu>1</PocetKopiiDokladu></K>");
+    const std::string env = "BT_PRINTERCORE_CONFIG='" + printer.file("BT_PrinterCore.ini").string() + "'";
+    const std::map<std::string, std::string> before = tableBytes(t.dir);
+    // The start-up's own writes come first (a failure there is the start-up's to report, in its box).
+    const long long startup = operations(t.dir, "list", env);
     TempDir probe;
     copyDir(t.dir.path(), probe.path());
-    const long long total = operations(probe, "return 1002 PREP 3");
-    int unchanged = 0;
+    const long long total = operations(probe, op.args, env);
+    std::map<std::string, std::string> afterFirstStep = before;
+    if (!op.firstStep.empty()) {
+        TempDir prepared;
+        copyDir(t.dir.path(), prepared.path());
+        ASSERT_EQ(runWithEnv(prepared, env, op.firstStep).exitCode, 0) << op.firstStep;
+        afterFirstStep = tableBytes(prepared);
+    }
+    const std::string fault = onward ? " ROZPISKY_FAULT_FAIL_ONWARD=1 ROZPISKY_FAULT_FAIL_AT=" : " ROZPISKY_FAULT_FAIL_AT=";
+    int failedUnchanged = 0;
+    int journalsLeft = 0; // runs whose rollback failed too and left the journal to the start-up
     for (long long n = 1; n <= total; ++n) {
+        const std::string where = op.args + ", failing operation " + std::to_string(n) + (onward ? " onward" : "");
         TempDir run;
         copyDir(t.dir.path(), run.path());
-        const ToolRun failed = runWithEnv(run, "ROZPISKY_FAULT_FAIL_AT=" + std::to_string(n), "return 1002 PREP 3");
+        const ToolRun failed = runWithEnv(run, env + fault + std::to_string(n), op.args);
+        if (onward) {
+            journalsLeft += std::filesystem::exists(run.file("Rozpisky.jnl"));
+            const ToolRun start = runWithEnv(run, env, "list");
+            ASSERT_EQ(start.exitCode, 0) << where << ", the start-up after it: " << start.err;
+        }
+        EXPECT_FALSE(std::filesystem::exists(run.file("Rozpisky.jnl"))) << where;
         const Files after(run);
-        const std::string where = "failing write " + std::to_string(n);
         after.expectAgreement(where);
-        const bool stored = std::fabs(after.zaObaly.at(1002) - 30) < 1e-9;
+        const bool stored = op.stored(after);
         if (failed.exitCode == 0) {
             EXPECT_TRUE(stored) << where;
             continue;
         }
         EXPECT_EQ(failed.exitCode, 1) << where << ": " << failed.err;
-        if (!stored) {
-            ++unchanged;
-            EXPECT_EQ(after.zaObaly, before.zaObaly) << where;
-            EXPECT_EQ(after.account, before.account) << where;
-        }
+        if (stored)
+            continue;
+        ++failedUnchanged;
+        if (n > startup)
+            EXPECT_TRUE(std::any_of(op.messages.begin(), op.messages.end(),
+                                    [&](const std::string& m) { return failed.err.find(m) != std::string::npos; }))
+                << where << ": " << failed.err;
+        const std::map<std::string, std::string> bytes = tableBytes(run);
+        EXPECT_TRUE(bytes == before || bytes == afterFirstStep) << where << ": a table file changed";
+        const ToolRun again = runWithEnv(run, env, op.args);
+        EXPECT_EQ(again.exitCode, 0) << where << ", run again: " << again.err;
+        EXPECT_TRUE(op.stored(Files(run))) << where << ", run again";
     }
-    EXPECT_GT(unchanged, 3);
+    EXPECT_GT(failedUnchanged, 2) << op.args << ": " << total << " operations";
+    if (onward) {
+        EXPECT_GT(journalsLeft, 0) << op.args << ": no run left its rollback to the start-up";
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Operations, DocumentWriteError,
+                         ::testing::Combine(::testing::ValuesIn(kFailingOperations), ::testing::Bool()),
+                         [](const auto& info) {
+                             return std::get<0>(info.param).name + (std::get<1>(info.param) ? "DiskStaysBroken" : "");
+                         });
 
 } // namespace
 } // namespace rozpisky::test

@@ -41,17 +41,25 @@ int printOnPrinter(ToolContext& context, const std::string& number) {
     PrintPreview preview(dm, executableDirectory());
     bool shown = false;
     bool printed = false;
-    menu.TiskDokladu([&](const documents::PreviewRequest& request) {
-        shown = true;
-        preview.Lines().clear();
-        documents::PrintCurrentDocument(preview.Lines(), dm.tabulky(), dm.Konfigurace, dm.formatSettings(), dm);
-        preview.NastavKopie(request.copies);
-        preview.DotazPredTiskem = request.question;
-        preview.NastavZapisDataTisku(request.recordPrintMoment);
-        writeLines(context.out, preview.Lines());
-        printed = preview.Tisk();
-        preview.FormClose();
-    });
+    try {
+        menu.TiskDokladu([&](const documents::PreviewRequest& request) {
+            shown = true;
+            preview.Lines().clear();
+            documents::PrintCurrentDocument(preview.Lines(), dm.tabulky(), dm.Konfigurace, dm.formatSettings(), dm);
+            preview.NastavKopie(request.copies);
+            preview.DotazPredTiskem = request.question;
+            preview.NastavZapisDataTisku(request.recordPrintMoment);
+            writeLines(context.out, preview.Lines());
+            printed = preview.Tisk();
+            preview.FormClose();
+        });
+    } catch (const std::exception& e) {
+        // The print could not be prepared (nothing it changed is kept): reported as the document menu does.
+        dm.ZapisDoLogu(std::string("Chyba TMenuDokladForm.Button5Click: ") + e.what());
+        dm.dialogs().error("Tisk dokladu", std::string("Chyba: ") + e.what());
+        menu.close();
+        return kExitFailed;
+    }
     menu.close();
     if (!shown) {
         context.err << "rozpisky-tool: document " << number << " has nothing to print\n";

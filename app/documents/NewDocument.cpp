@@ -74,18 +74,13 @@ std::vector<std::string> NewDocument::companies() const {
 }
 
 std::string NewDocument::numberFor(long long counter) const {
-    std::string s;
+    return LocalConfig::CisloDokladu(routeSheetNumber(), counter);
+}
+
+std::string NewDocument::routeSheetNumber() const {
     if (c_.DBRozpiska.isOpen() && !c_.DBRozpiska.isEmpty())
-        s = c_.DBRozpiska.asString("Cislo");
-    // The last 4 characters of the route-sheet number (a UTF-8 character is never cut).
-    int chars = 0;
-    std::size_t start = s.size();
-    while (start > 0 && chars < 4) {
-        --start;
-        if ((static_cast<unsigned char>(s[start]) & 0xC0) != 0x80)
-            ++chars;
-    }
-    return s.substr(start) + DoplnZleva(std::to_string(counter), '0', 3);
+        return c_.DBRozpiska.asString("Cislo");
+    return "";
 }
 
 std::set<long long> NewDocument::usedNumbers() const {
@@ -99,15 +94,7 @@ std::set<long long> NewDocument::usedNumbers() const {
 }
 
 long long NewDocument::nextFreeCounter() const {
-    const std::set<long long> used = usedNumbers();
-    long long counter = static_cast<long long>(LocalConfig::CitacDokladu(c_.programDir)) + 1;
-    // Every used number can block at most one counter value, so a free one comes within used.size() + 1 steps.
-    for (std::size_t step = 0; step <= used.size(); ++step, ++counter) {
-        const std::optional<long long> number = parseInteger64(numberFor(counter));
-        if (!number || !used.contains(*number))
-            return counter;
-    }
-    return counter;
+    return LocalConfig::VolnyCitacDokladu(c_.programDir, routeSheetNumber(), usedNumbers());
 }
 
 std::string NewDocument::proposedNumber() const {

@@ -80,6 +80,8 @@ private:
     // write, with the tables as before (the counter is the caller's to put back).
     void store(const NewDocumentFields& fields, const std::string& number, double zaplaceno, int idFirmy,
                long long counterAfter);
+    // DBRozpiska's Cislo; "" without a route sheet.
+    std::string routeSheetNumber() const;
     // Every CisloDokl of the document table file (a second table object; DBDoklad's filter is not involved).
     std::set<long long> usedNumbers() const;
     // The first counter value from the stored counter + 1 whose number no document has.

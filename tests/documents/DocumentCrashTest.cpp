@@ -12,8 +12,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <functional>
-#include <ostream>
 #include <map>
+#include <ostream>
 #include <sys/wait.h>
 #include <tuple>
 #include <vector>
@@ -57,8 +57,8 @@ void copyDir(const std::filesystem::path& from, const std::filesystem::path& to)
 //    customer and code (the 997 receipts' rows, AdresaID -1, summed over all account rows of the code);
 //  - the numbering counter is past every automatic number stored (route sheet 1234567: numbers 4567NNN).
 struct Files {
-    std::map<long long, double> zaObaly;  // per document number
-    std::map<long long, double> rowsSum;  // per document number
+    std::map<long long, double> zaObaly;    // per document number
+    std::map<long long, double> rowsSum;    // per document number
     std::map<std::string, double> account;  // "AdresaID/Kod" -> summed Vraceno
     std::map<std::string, double> returned; // "AdresaID/Kod" -> summed returned Vraceno
     std::map<long long, double> zaplaceno;
@@ -311,7 +311,8 @@ TEST_P(DocumentWriteError, FailedOperationKeepsWhatWasStored) {
         ASSERT_EQ(runWithEnv(prepared, env, op.firstStep).exitCode, 0) << op.firstStep;
         afterFirstStep = tableBytes(prepared);
     }
-    const std::string fault = onward ? " ROZPISKY_FAULT_FAIL_ONWARD=1 ROZPISKY_FAULT_FAIL_AT=" : " ROZPISKY_FAULT_FAIL_AT=";
+    const std::string fault =
+        onward ? " ROZPISKY_FAULT_FAIL_ONWARD=1 ROZPISKY_FAULT_FAIL_AT=" : " ROZPISKY_FAULT_FAIL_AT=";
     int failedUnchanged = 0;
     int journalsLeft = 0; // runs whose rollback failed too and left the journal to the start-up
     for (long long n = 1; n <= total; ++n) {

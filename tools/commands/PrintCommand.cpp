@@ -5,9 +5,9 @@
 #include "documents/DataModuleDocuments.h"
 #include "documents/DocumentMenu.h"
 #include "documents/DocumentPrint.h"
+#include "platform/NumberText.h"
 #include "platform/ProgramPaths.h"
 #include "printing/PrintPreview.h"
-#include "platform/NumberText.h"
 #include "shell/TDataModule1.h"
 
 #include <stdexcept>

@@ -292,10 +292,8 @@ bool TDbfTableModel::setData(const QModelIndex& index, const QVariant& value, in
     const int row = index.row();
     try {
         table_.gotoBookmark(dbf::Table::Bookmark{static_cast<std::int64_t>(recordOfRow(row))});
-        const auto store =
-            numberStores_.find(QString::fromStdString(table_.fields()[static_cast<std::size_t>(field)].name)
-                                   .toUpper()
-                                   .toStdString());
+        const auto store = numberStores_.find(
+            QString::fromStdString(table_.fields()[static_cast<std::size_t>(field)].name).toUpper().toStdString());
         if (store != numberStores_.end() && table_.fieldType(field) == dbf::FieldType::Numeric) {
             bool stored = false;
             try {

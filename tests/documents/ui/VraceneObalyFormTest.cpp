@@ -275,7 +275,8 @@ TEST(PackagingEntryForm, FailedWriteLeavesRowDocumentAndAccountAsTheyWere) {
             TDataModule1& dm = t.f.dm();
             auto files = [&] {
                 return std::vector<std::string>{TempDir::read(dm.DBVraceneObaly.path()),
-                                                TempDir::read(dm.DBDoklad.path()), TempDir::read(dm.DBObalKonto.path())};
+                                                TempDir::read(dm.DBDoklad.path()),
+                                                TempDir::read(dm.DBObalKonto.path())};
             };
             const std::vector<std::string> before = files();
             dbf::FaultInjection::reset();

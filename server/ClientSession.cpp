@@ -1,13 +1,13 @@
 // The server's side of the head-office protocol for one connection.
 #include "ClientSession.h"
 
+#include "ClientRequest.h"
 #include "HeadOfficeServer.h"
 #include "InboxFile.h"
 #include "ServerLog.h"
 #include "UserList.h"
 #include "transfer/LoginDigest.h"
 
-#include <charconv>
 #include <fstream>
 #include <openssl/crypto.h>
 #include <openssl/rand.h>
@@ -18,12 +18,8 @@ namespace rozpisky::server {
 
 namespace {
 
-constexpr std::string_view kLoginRequest = "$$$LOGIN$$$";
 constexpr std::string_view kAccepted{"0\0", 2};
 constexpr std::string_view kRefused{"1\0", 2};
-constexpr std::string_view kDownload = "GETXMLFILE: ";
-constexpr std::string_view kUpload = "SENDFILE: ";
-constexpr std::string_view kDeleteFlag = " /DELETE";
 constexpr std::size_t kMessageLimit = 4096;
 constexpr std::size_t kChunk = 64 * 1024;
 
@@ -44,14 +40,6 @@ std::string newChallenge() {
 
 bool sameBytes(std::string_view a, std::string_view b) {
     return a.size() == b.size() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
-}
-
-std::optional<std::uint64_t> readDigits(std::string_view text) {
-    std::uint64_t value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, 10);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
 }
 
 // A file of the outbox opened for a download, read on the file threads.
@@ -133,7 +121,7 @@ asio::awaitable<bool> ClientSession::login() {
     }
     auto loadUsers = [file = settings_.data->usersFile()] { return UserList::load(file); };
     const UserList users = co_await onFiles(std::move(loadUsers));
-    if (first == kLoginRequest) {
+    if (ClientRequest::loginOf(first) == ClientRequest::Login::Challenge) {
         const std::string challenge = newChallenge();
         co_await send(challenge);
         std::string digest;
@@ -188,12 +176,12 @@ asio::awaitable<void> ClientSession::serveRequest() {
         log("no request" + closedBecause());
         co_return;
     }
-    if (request.starts_with(kDownload)) {
-        std::string name = request.substr(kDownload.size());
-        co_await download(std::move(name));
+    const ClientRequest::Kind kind = ClientRequest::kindOf(request);
+    if (kind == ClientRequest::Kind::Download) {
+        co_await download(std::move(request));
         co_return;
     }
-    if (request.starts_with(kUpload)) {
+    if (kind == ClientRequest::Kind::Upload) {
         // The header ends with NUL; bytes after it are the start of the content.
         while (request.find('\0') == std::string::npos && request.size() < kMessageLimit) {
             std::string more = co_await receiveMessage(kMessageLimit - request.size());
@@ -201,27 +189,23 @@ asio::awaitable<void> ClientSession::serveRequest() {
                 break;
             request += more;
         }
-        std::size_t nul = request.find('\0');
-        if (nul == std::string::npos) {
+        std::optional<ClientRequest::UploadMessage> message = ClientRequest::splitUpload(request);
+        if (!message) {
             ++server_.status().uploadsRefused;
             co_await send(kRefused);
             log("SENDFILE refused: header without NUL");
             co_return;
         }
-        std::string header = request.substr(0, nul);
-        std::string content = request.substr(nul + 1);
-        co_await upload(header, std::move(content));
+        co_await upload(message->header, std::move(message->contentStart));
         co_return;
     }
     log("unknown request \"" + printable(request, 40) + "\"");
 }
 
-asio::awaitable<void> ClientSession::download(std::string name) {
-    bool deleteAfter = false;
-    if (name.ends_with(kDeleteFlag)) {
-        deleteAfter = true;
-        name.resize(name.size() - kDeleteFlag.size());
-    }
+asio::awaitable<void> ClientSession::download(std::string request) {
+    const ClientRequest::Download asked = ClientRequest::download(request);
+    const std::string name = asked.name;
+    const bool deleteAfter = asked.deleteAfter;
     const std::string shown = "GETXMLFILE " + printable(name);
     if (!DataDirectory::validName(name)) {
         co_await send(kAccepted); // size 0: no such file
@@ -289,35 +273,25 @@ asio::awaitable<void> ClientSession::download(std::string name) {
 }
 
 asio::awaitable<void> ClientSession::upload(const std::string& header, std::string content) {
-    // header: "SENDFILE: " TAB size TAB name TAB checksum
-    std::string_view rest = std::string_view(header).substr(kUpload.size());
-    std::optional<std::uint64_t> size, checksum;
-    std::string name;
-    if (rest.starts_with('\t')) {
-        rest.remove_prefix(1);
-        auto t1 = rest.find('\t');
-        auto t2 = t1 == std::string_view::npos ? t1 : rest.find('\t', t1 + 1);
-        if (t2 != std::string_view::npos && rest.find('\t', t2 + 1) == std::string_view::npos) {
-            size = readDigits(rest.substr(0, t1));
-            name = std::string(rest.substr(t1 + 1, t2 - t1 - 1));
-            checksum = readDigits(rest.substr(t2 + 1));
-        }
-    }
+    const std::optional<ClientRequest::UploadHeader> parsed = ClientRequest::uploadHeader(header);
+    const std::string name = parsed ? parsed->name : std::string();
     const std::string shown = "SENDFILE " + printable(name);
     std::string reason;
-    if (!size || !checksum)
+    if (!parsed)
         reason = "bad header \"" + printable(header, 60) + "\"";
     else if (!DataDirectory::validName(name))
         reason = "refused name";
-    else if (*size > settings_.maxUpload)
-        reason = "size " + std::to_string(*size) + " above the limit " + std::to_string(settings_.maxUpload);
+    else if (parsed->size > settings_.maxUpload)
+        reason = "size " + std::to_string(parsed->size) + " above the limit " + std::to_string(settings_.maxUpload);
     if (!reason.empty()) {
         ++server_.status().uploadsRefused;
         co_await send(kRefused);
         log(shown + ": " + reason);
         co_return;
     }
-    startTransfer(*size);
+    const std::uint64_t size = parsed->size;
+    const std::uint64_t checksum = parsed->checksum;
+    startTransfer(size);
     co_await send(kAccepted);
 
     // The temporary file is created, written, committed and released on the file threads only; it is
@@ -326,7 +300,7 @@ asio::awaitable<void> ClientSession::upload(const std::string& header, std::stri
     std::shared_ptr<InboxFile> file = co_await onFiles(std::move(create));
     std::exception_ptr error;
     try {
-        co_await receiveUpload(file, shown, name, *size, *checksum, std::move(content));
+        co_await receiveUpload(file, shown, name, size, checksum, std::move(content));
     } catch (...) {
         error = std::current_exception();
     }

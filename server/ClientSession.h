@@ -47,6 +47,7 @@ private:
     static asio::awaitable<void> serve(std::shared_ptr<ClientSession> self);
     asio::awaitable<bool> login();
     asio::awaitable<void> serveRequest();
+    // request: the whole GETXMLFILE message.
     asio::awaitable<void> download(std::string request);
     asio::awaitable<void> upload(const std::string& header, std::string content);
     // Receives the content of an accepted upload into file and stores it under name when complete and

@@ -4,6 +4,7 @@
 #include "documents/PackagingSectionAdapter.h"
 #include "printing/TiskDokladu.h"
 #include "store/DocumentFilters.h"
+#include "store/dbf/TableTransaction.h"
 
 namespace rozpisky::documents {
 
@@ -30,7 +31,10 @@ void PrintCurrentDocument(PrintLines& lines, Tabulky& tabulky, const Konfigurace
     NastavitFiltrDokladu(tabulky.DBDoklDPH, tabulky.DBDoklad);
     try {
         tabulky.DBVraceneObaly.setIndex(konfigurace.SouhrnVracenychObaluPodleIDFirmy ? "IDFirmyPoradi" : "Poradi");
+        // What the printouts correct (the credit, the VAT rows) is stored together or not at all.
+        dbf::TableTransaction tx(tabulky.cestaZurnalu(), {&tabulky.DBDoklad, &tabulky.DBDoklDPH});
         PripravTiskDokladu(lines, tables, templatePrinter);
+        tx.commit();
     } catch (...) {
         dropVatFilter(tabulky.DBDoklDPH);
         throw;

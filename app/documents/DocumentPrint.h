@@ -16,7 +16,8 @@ namespace rozpisky::documents {
 // `fs` are the data module's regional settings: the fixed-layout printouts and the template's expressions
 // (decimal separator, STRDATE's short date, STRTIME's long time) format with them. The filter of DBDoklDPH
 // is removed again, also on error. Changes stored data as the printouts do (ZaObaly, zero VAT rows for
-// packaging rates). Errors of the printouts are passed on.
+// packaging rates), all or nothing (a table transaction over DBDoklad and DBDoklDPH). Errors of the printouts are
+// passed on, with those changes taken back.
 void PrintCurrentDocument(PrintLines& lines, Tabulky& tabulky, const Konfigurace& konfigurace, const FormatSettings& fs,
                           LogSink& log);
 

@@ -74,18 +74,13 @@ std::vector<std::string> NewDocument::companies() const {
 }
 
 std::string NewDocument::numberFor(long long counter) const {
-    std::string s;
+    return LocalConfig::CisloDokladu(routeSheetNumber(), counter);
+}
+
+std::string NewDocument::routeSheetNumber() const {
     if (c_.DBRozpiska.isOpen() && !c_.DBRozpiska.isEmpty())
-        s = c_.DBRozpiska.asString("Cislo");
-    // The last 4 characters of the route-sheet number (a UTF-8 character is never cut).
-    int chars = 0;
-    std::size_t start = s.size();
-    while (start > 0 && chars < 4) {
-        --start;
-        if ((static_cast<unsigned char>(s[start]) & 0xC0) != 0x80)
-            ++chars;
-    }
-    return s.substr(start) + DoplnZleva(std::to_string(counter), '0', 3);
+        return c_.DBRozpiska.asString("Cislo");
+    return "";
 }
 
 std::set<long long> NewDocument::usedNumbers() const {
@@ -99,15 +94,7 @@ std::set<long long> NewDocument::usedNumbers() const {
 }
 
 long long NewDocument::nextFreeCounter() const {
-    const std::set<long long> used = usedNumbers();
-    long long counter = static_cast<long long>(LocalConfig::CitacDokladu(c_.programDir)) + 1;
-    // Every used number can block at most one counter value, so a free one comes within used.size() + 1 steps.
-    for (std::size_t step = 0; step <= used.size(); ++step, ++counter) {
-        const std::optional<long long> number = parseInteger64(numberFor(counter));
-        if (!number || !used.contains(*number))
-            return counter;
-    }
-    return counter;
+    return LocalConfig::VolnyCitacDokladu(c_.programDir, routeSheetNumber(), usedNumbers());
 }
 
 std::string NewDocument::proposedNumber() const {
@@ -159,12 +146,37 @@ SaveOutcome NewDocument::UlozDoklad(const NewDocumentFields& fields, const ShowP
     }
     // The counter moves past the stored number when it is an automatic one (numbers of server documents that
     // the proposal skipped stay skipped); a number typed by hand moves it by one.
-    long long counterAfter = static_cast<long long>(LocalConfig::CitacDokladu(c_.programDir)) + 1;
+    const int counterBefore = LocalConfig::CitacDokladu(c_.programDir);
+    long long counterAfter = static_cast<long long>(counterBefore) + 1;
     if (c_.konfigurace.AutomatickeCislovaniNovychDokladu) {
         const long long freeCounter = nextFreeCounter();
         if (parseInteger64(numberFor(freeCounter)) == parseInteger64(number))
             counterAfter = freeCounter;
     }
+    try {
+        store(fields, number, zaplaceno, idFirmy, counterAfter);
+    } catch (const std::exception& e) {
+        // Nothing of the document is stored (the transaction is rolled back): its number is given back too.
+        try {
+            LocalConfig::NastavitCitacDokladu(c_.programDir, counterBefore);
+        } catch (...) {
+            // The counter stays ahead: a skipped number, never a refused one.
+        }
+        c_.log.ZapisDoLogu(std::string("Chyba TNovyDoklForm.Button1Click: ") + e.what());
+        c_.dialogs.warning(kTitle, std::string("Chyba: ") + e.what());
+        return SaveOutcome::Failed;
+    }
+    if (type_ != kUniversalPackagingReceipt && showPreview) {
+        PreviewRequest request;
+        request.question = kPrintClosesQuestion;
+        request.copies = c_.konfigurace.PocetKopiiDokladu;
+        showPreview(request);
+    }
+    return SaveOutcome::Stored;
+}
+
+void NewDocument::store(const NewDocumentFields& fields, const std::string& number, double zaplaceno, int idFirmy,
+                        long long counterAfter) {
     const double now = Now();
     const double today = std::floor(now);
 
@@ -204,13 +216,6 @@ SaveOutcome NewDocument::UlozDoklad(const NewDocumentFields& fields, const ShowP
     if (type_ == kUniversalPackagingReceipt)
         VytvorObalyDokladu();
     tx.commit();
-    if (type_ != kUniversalPackagingReceipt && showPreview) {
-        PreviewRequest request;
-        request.question = kPrintClosesQuestion;
-        request.copies = c_.konfigurace.PocetKopiiDokladu;
-        showPreview(request);
-    }
-    return SaveOutcome::Stored;
 }
 
 void NewDocument::VytvorObalyDokladu() {

@@ -27,6 +27,7 @@ enum class SaveOutcome {
     Incomplete, // a required field was blank: the warning was shown, nothing stored, focus to field 1
     Duplicate,  // the number exists: the warning was shown, nothing stored, focus to field 1
     Stored,     // stored; DBDoklad stands on the new document
+    Failed,     // a write failed: logged and shown ("Chyba: <text>"), nothing stored, the counter as before
 };
 
 class NewDocument {
@@ -63,7 +64,10 @@ public:
     // creates the packaging rows (VytvorObalyDokladu) and the caller continues with the document menu and the
     // returned-packaging entry; for 998 and 999 the print preview is shown through showPreview. IDFirmy is the
     // configured ID of the chosen company (the last company, the form's default, when none is chosen; 0 without
-    // companies). An amount that is not a number throws std::invalid_argument before anything is stored.
+    // companies). An amount that is not a number throws std::invalid_argument before anything is stored. The
+    // document with its rows is stored all or nothing: a write that fails is logged ("Chyba
+    // TNovyDoklForm.Button1Click: <text>") and shown (kTitle, "Chyba: <text>"), the counter is put back and the
+    // outcome is Failed.
     SaveOutcome UlozDoklad(const NewDocumentFields& fields, const ShowPreview& showPreview = {});
 
     // VytvorObalyDokladu: for each packaging type of the document's company (IDFirmy) and each common one (no
@@ -72,6 +76,12 @@ public:
     void VytvorObalyDokladu();
 
 private:
+    // Writes the counter, then the document (and for 997 its rows) in one table transaction. Throws on a failed
+    // write, with the tables as before (the counter is the caller's to put back).
+    void store(const NewDocumentFields& fields, const std::string& number, double zaplaceno, int idFirmy,
+               long long counterAfter);
+    // DBRozpiska's Cislo; "" without a route sheet.
+    std::string routeSheetNumber() const;
     // Every CisloDokl of the document table file (a second table object; DBDoklad's filter is not involved).
     std::set<long long> usedNumbers() const;
     // The first counter value from the stored counter + 1 whose number no document has.

@@ -73,6 +73,19 @@ void PackagingEntry::formShow() {
     c_.DBVraceneObaly.first();
 }
 
+PackagingRules::Outcome PackagingEntry::ulozMnozstvi(double quantity) {
+    try {
+        return rules_.ulozMnozstvi(quantity);
+    } catch (const std::exception& e) {
+        try {
+            c_.log.ZapisDoLogu(std::string("Chyba TVraceneObalyForm.ulozMnozstvi: ") + e.what());
+        } catch (...) {
+        }
+        c_.dialogs.warning("Vrácení obalů", e.what());
+        return PackagingRules::Outcome::Failed;
+    }
+}
+
 void PackagingEntry::close() {
     dbf::Table& rows = c_.DBVraceneObaly;
     dbf::Table& doklad = c_.DBDoklad;

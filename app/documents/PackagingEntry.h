@@ -32,6 +32,11 @@ public:
 
     // The form's show: the diagnostic line, the first row.
     void formShow();
+    // Stores a quantity typed or calculated for DBVraceneObaly's current row through the storing rules
+    // (PackagingRules::ulozMnozstvi: the row, the document and the account together or not at all). A write that
+    // fails leaves all three as they were; it is logged ("Chyba TVraceneObalyForm.ulozMnozstvi: <text>") and shown
+    // in a "Vrácení obalů" box with its text, and the outcome is Failed.
+    PackagingRules::Outcome ulozMnozstvi(double quantity);
 
     // Closing the entry by any means: ZaObaly reset to the sum of Vraceno x CenaKAR over the document's rows when
     // it differs by 0.01 or more (with the rounding that keeps the amount due whole), the filter removed,

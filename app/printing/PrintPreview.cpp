@@ -8,6 +8,7 @@
 #include "shell/TDataModule1.h"
 #include "store/config/Konfigurace.h"
 #include "store/dbf/Table.h"
+#include "store/dbf/TableTransaction.h"
 
 #include <algorithm>
 #include <charconv>
@@ -50,7 +51,8 @@ PrintPreview::PrintPreview(TDataModule1& dataModule, std::filesystem::path libra
                                        [&dataModule] { return dataModule.tabulky().VsechnyDokladyUzavreny(); },
                                        [&dataModule] { dataModule.tabulky().UzavritVsechnyDoklady(); },
                                        {},
-                                       std::chrono::milliseconds(50)}) {}
+                                       std::chrono::milliseconds(50),
+                                       dataModule.tabulky().cestaZurnalu()}) {}
 
 void PrintPreview::NastavKopie(int n) {
     pocetKopii_ = n;
@@ -77,17 +79,33 @@ bool PrintPreview::Button1Click() {
     }
 
     bool printed = false;
-    if (DotazPredTiskem.empty()) {
-        printed = PrintAndRecord();
-    } else if (!doklad.asBoolean("UZAVREN")) {
-        if (context_.dialogs.question("Tisk dokladu.", DotazPredTiskem)) {
-            doklad.edit();
-            doklad.setBoolean("UZAVREN", true);
-            doklad.post();
+    const bool close = !DotazPredTiskem.empty() && !doklad.asBoolean("UZAVREN");
+    if (close && !context_.dialogs.question("Tisk dokladu.", DotazPredTiskem)) {
+        TiskSouhrnu = false;
+        return false;
+    }
+    {
+        std::optional<dbf::TableTransaction> tx;
+        if (!context_.journalPath.empty())
+            tx.emplace(context_.journalPath, std::initializer_list<dbf::Table*>{&doklad});
+        const bool dated = zapsatDatumTisku_;
+        const std::string question = DotazPredTiskem;
+        try {
+            if (close) {
+                doklad.edit();
+                doklad.setBoolean("UZAVREN", true);
+                doklad.post();
+            }
             printed = PrintAndRecord();
+            if (tx)
+                tx->commit();
+        } catch (...) {
+            // Taken back with the document: the next "Tisk" asks and records again.
+            zapsatDatumTisku_ = dated;
+            DotazPredTiskem = question;
+            TiskSouhrnu = false;
+            throw;
         }
-    } else {
-        printed = PrintAndRecord();
     }
 
     TiskSouhrnu = false;
@@ -106,6 +124,16 @@ bool PrintPreview::PrintAndRecord() {
         zapsatDatumTisku_ = false;
     }
     return printed;
+}
+
+bool PrintPreview::Tisk() {
+    try {
+        return Button1Click();
+    } catch (const std::exception& e) {
+        context_.log.ZapisDoLogu(std::string("Chyba TTiskForm.Button1Click: ") + e.what());
+        context_.dialogs.warning("Tisk", std::string("Chyba: ") + e.what());
+        return false;
+    }
 }
 
 void PrintPreview::FormClose() {

@@ -29,6 +29,9 @@ struct PrintPreviewContext {
     std::function<void()> UzavritVsechnyDoklady;  // closes every open document of DBDoklad
     std::function<double()> now;                  // the current date-time number; the system clock when empty
     std::chrono::milliseconds linePause{50};      // pause before each Bluetooth line
+    // The rollback journal of the program folder: closing a document and recording its print moment are stored
+    // together through it. Empty: the two posts are made one by one (a preview over a table of its own).
+    std::string journalPath;
 };
 
 // One preview for the whole run. A caller clears and fills Lines(), sets the copies, the question and the
@@ -80,8 +83,14 @@ public:
     //    current document's DatTisku becomes the current date-time and the switch is cleared; after a failed
     //    print the switch stays, so the next successful "Tisk" records the moment.
     // 4. TiskSouhrnu is cleared.
+    // Steps 2 and 3 change the document all or nothing (with a journal path): closed and, when it printed, dated;
+    // or, when a write fails or the program ends in between, as it was (the lines may have been printed).
     // Returns true when the lines were printed. Print failures are reported by Vytiskni; table errors throw.
     bool Button1Click();
+    // "Tisk" as the form presses it: Button1Click, with a table error (nothing of the document changed, see
+    // above) logged as "Chyba TTiskForm.Button1Click: <text>" and shown in a "Tisk" box. Returns true when the
+    // lines were printed and stored as printed.
+    bool Tisk();
 
     // FormKeyUp: true when the key (code 45) closes the form.
     static bool FormKeyUp(int key) { return key == 45; }

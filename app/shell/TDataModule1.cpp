@@ -11,6 +11,7 @@
 #include "store/config/LocalConfig.h"
 
 #include <exception>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -183,7 +184,14 @@ std::string TDataModule1::IPAdresaServeru(bool resolve) {
 }
 
 std::string TDataModule1::NavrhnoutCisloDokladu() {
-    return LocalConfig::NavrhnoutCisloDokladu(programDir_, DBRozpiska.asString("Cislo"));
+    // The stored numbers are read from the file by a second table object: DBDoklad's filter does not hide any.
+    std::set<long long> pouzita;
+    dbf::Table doklady(DBDoklad.path());
+    doklady.open();
+    for (doklady.first(); !doklady.eof(); doklady.next())
+        pouzita.insert(doklady.asInteger("CisloDokl"));
+    doklady.close();
+    return LocalConfig::NavrhnoutCisloDokladu(programDir_, DBRozpiska.asString("Cislo"), pouzita);
 }
 
 } // namespace rozpisky

@@ -66,7 +66,8 @@ public:
     bool NactiIni();                           // Rozpisky.ini over the presets into Pripojeni; false: password lost
     bool NactiKonfiguraci();                   // Rozpisky.cfg into Konfigurace; false when there is none
     std::string IPAdresaServeru(bool resolve); // the address of Pripojeni.IPAdresa
-    std::string NavrhnoutCisloDokladu();       // from DBRozpiska.Cislo and the counter in Rozpisky.ini
+    std::string NavrhnoutCisloDokladu();       // from DBRozpiska.Cislo and the counter in Rozpisky.ini, skipping
+                                               // numbers stored in DBDoklad (as a new document's numbering does)
     void VytvoritIndexy() { tabulky_.VytvoritIndexy(); }
     void KontrolaSouboru(dbf::Table& table) { tabulky_.KontrolaSouboru(table); }
 

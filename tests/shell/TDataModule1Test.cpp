@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 using namespace rozpisky;
 using rozpisky::test::RecordedBox;
@@ -302,6 +303,41 @@ TEST(TDataModule1, ConfigurationDecidesIndexAndShortcut) {
     EXPECT_EQ(dm.NavrhnoutCisloDokladu(), "3456005");
     dm.Pripojeni.IPAdresa = "10.1.2.3";
     EXPECT_EQ(dm.IPAdresaServeru(true), "10.1.2.3");
+}
+
+// The proposal of a new document's number skips numbers already stored, as the storing of a new document does: the
+// counter + 1, + 2, ... until a number no document has. Working: route sheet 123456 and counter 4 start at 3456005;
+// route sheet 77 and counter 0 at 77001.
+TEST(TDataModule1, TheProposedDocumentNumberSkipsStoredNumbers) {
+    const struct {
+        const char* name;
+        long long routeSheet;
+        int counter;
+        std::vector<long long> stored;
+        std::string proposed;
+    } cases[] = {
+        {"nothing stored", 123456, 4, {}, "3456005"},
+        {"the next number stored", 123456, 4, {3456005}, "3456006"},
+        {"a run of stored numbers with a gap", 123456, 4, {3456006, 3456005, 3456008}, "3456007"},
+        {"numbers below the counter do not count", 123456, 4, {3456004, 3456001}, "3456005"},
+        {"a short route-sheet number", 77, 0, {77001, 77002}, "77003"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Program p;
+        LocalConfig::NastavitCitacDokladu(p.dir.path(), c.counter);
+        TDataModule1& dm = p.start();
+        dm.DBRozpiska.append();
+        dm.DBRozpiska.setInteger("Cislo", c.routeSheet);
+        dm.DBRozpiska.post();
+        for (long long number : c.stored) {
+            dm.DBDoklad.append();
+            dm.DBDoklad.setInteger("CisloDokl", number);
+            dm.DBDoklad.post();
+        }
+        EXPECT_EQ(dm.NavrhnoutCisloDokladu(), c.proposed);
+        EXPECT_EQ(LocalConfig::CitacDokladu(p.dir.path()), c.counter) << "the proposal only reads the counter";
+    }
 }
 
 TEST(TDataModule1, TheCalculatorLivesFromStartUpToShutdown) {

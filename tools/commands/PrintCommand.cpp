@@ -5,9 +5,9 @@
 #include "documents/DataModuleDocuments.h"
 #include "documents/DocumentMenu.h"
 #include "documents/DocumentPrint.h"
+#include "platform/NumberText.h"
 #include "platform/ProgramPaths.h"
 #include "printing/PrintPreview.h"
-#include "platform/NumberText.h"
 #include "shell/TDataModule1.h"
 
 #include <stdexcept>
@@ -30,7 +30,8 @@ void writeLines(std::ostream& out, const documents::PrintLines& lines) {
 }
 
 // "Tisk dokladu" of the document menu and then "Tisk" on the preview: the closing question is answered by
-// --yes/--no, the document is closed and DatTisku recorded as the preview does. Exit 0 only when it printed.
+// --yes/--no, the document is closed and DatTisku recorded as the preview does. Exit 0 only when it printed. A write
+// that fails takes the closing and the print moment back and is reported as the form reports it (a "Tisk" box).
 int printOnPrinter(ToolContext& context, const std::string& number) {
     TDataModule1& dm = *context.dataModule;
     documents::DataModuleDocuments docs(dm);
@@ -40,17 +41,25 @@ int printOnPrinter(ToolContext& context, const std::string& number) {
     PrintPreview preview(dm, executableDirectory());
     bool shown = false;
     bool printed = false;
-    menu.TiskDokladu([&](const documents::PreviewRequest& request) {
-        shown = true;
-        preview.Lines().clear();
-        documents::PrintCurrentDocument(preview.Lines(), dm.tabulky(), dm.Konfigurace, dm.formatSettings(), dm);
-        preview.NastavKopie(request.copies);
-        preview.DotazPredTiskem = request.question;
-        preview.NastavZapisDataTisku(request.recordPrintMoment);
-        writeLines(context.out, preview.Lines());
-        printed = preview.Button1Click();
-        preview.FormClose();
-    });
+    try {
+        menu.TiskDokladu([&](const documents::PreviewRequest& request) {
+            shown = true;
+            preview.Lines().clear();
+            documents::PrintCurrentDocument(preview.Lines(), dm.tabulky(), dm.Konfigurace, dm.formatSettings(), dm);
+            preview.NastavKopie(request.copies);
+            preview.DotazPredTiskem = request.question;
+            preview.NastavZapisDataTisku(request.recordPrintMoment);
+            writeLines(context.out, preview.Lines());
+            printed = preview.Tisk();
+            preview.FormClose();
+        });
+    } catch (const std::exception& e) {
+        // The print could not be prepared (nothing it changed is kept): reported as the document menu does.
+        dm.ZapisDoLogu(std::string("Chyba TMenuDokladForm.Button5Click: ") + e.what());
+        dm.dialogs().error("Tisk dokladu", std::string("Chyba: ") + e.what());
+        menu.close();
+        return kExitFailed;
+    }
     menu.close();
     if (!shown) {
         context.err << "rozpisky-tool: document " << number << " has nothing to print\n";

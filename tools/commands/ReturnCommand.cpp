@@ -17,7 +17,7 @@ namespace {
 // (the closing sum). A code the document lacks is added first as "Ostatní obaly" would. Refused, with the
 // message on stderr and exit 1, where the form would not let the driver: a document without address (other than
 // a 997 receipt), a locked document. Exit 1 also when the packaging-credit block reverted the quantity or the
-// storing rules failed (their box is on stderr).
+// storing failed (the rules' box or the entry's "Vrácení obalů" box is on stderr; nothing was changed).
 int runReturn(ToolContext& context, const std::vector<std::string>& args) {
     if (args.size() != 3) {
         context.err << "usage: return NUMBER CODE QUANTITY\n";
@@ -50,7 +50,7 @@ int runReturn(ToolContext& context, const std::vector<std::string>& args) {
             throw std::runtime_error("there is no packaging type " + args[1]);
         }
     }
-    const auto outcome = docs.rules.ulozMnozstvi(*quantity);
+    const auto outcome = entry.ulozMnozstvi(*quantity);
     const double stored = rows.asFloat("Vraceno");
     entry.close();
 

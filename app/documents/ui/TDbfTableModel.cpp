@@ -225,6 +225,23 @@ Qt::ItemFlags TDbfTableModel::flags(const QModelIndex& index) const {
     return f;
 }
 
+double TDbfTableModel::numberOf(const QVariant& value) const {
+    if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Int ||
+        value.typeId() == QMetaType::LongLong)
+        return value.toDouble();
+    // A typed quantity or amount: "," and "." both mark the decimals; other text is refused, never stored.
+    const QString text = value.toString().trimmed();
+    const std::optional<double> n =
+        text.isEmpty() ? std::optional<double>(0) : parseAmountText(text.toStdString(), fs_);
+    if (!n)
+        throw std::runtime_error("'" + text.toStdString() + "' není platné číslo.");
+    return *n;
+}
+
+void TDbfTableModel::setNumberStore(const QString& fieldName, NumberStore store) {
+    numberStores_[fieldName.toUpper().toStdString()] = std::move(store);
+}
+
 void TDbfTableModel::storeValue(int field, const QVariant& value) {
     const std::string name = table_.fields()[static_cast<std::size_t>(field)].name;
     const QString text = value.toString().trimmed();
@@ -233,20 +250,9 @@ void TDbfTableModel::storeValue(int field, const QVariant& value) {
     case dbf::FieldType::Memo:
         table_.setString(name, value.toString().toStdString());
         return;
-    case dbf::FieldType::Numeric: {
-        if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Int ||
-            value.typeId() == QMetaType::LongLong) {
-            table_.setFloat(name, value.toDouble());
-            return;
-        }
-        // A typed quantity or amount: "," and "." both mark the decimals; other text is refused, never stored.
-        const std::optional<double> n =
-            text.isEmpty() ? std::optional<double>(0) : parseAmountText(text.toStdString(), fs_);
-        if (!n)
-            throw std::runtime_error("'" + text.toStdString() + "' není platné číslo.");
-        table_.setFloat(name, *n);
+    case dbf::FieldType::Numeric:
+        table_.setFloat(name, numberOf(value));
         return;
-    }
     case dbf::FieldType::Logical: {
         if (value.typeId() == QMetaType::Bool) {
             table_.setBoolean(name, value.toBool());
@@ -286,6 +292,21 @@ bool TDbfTableModel::setData(const QModelIndex& index, const QVariant& value, in
     const int row = index.row();
     try {
         table_.gotoBookmark(dbf::Table::Bookmark{static_cast<std::int64_t>(recordOfRow(row))});
+        const auto store = numberStores_.find(
+            QString::fromStdString(table_.fields()[static_cast<std::size_t>(field)].name).toUpper().toStdString());
+        if (store != numberStores_.end() && table_.fieldType(field) == dbf::FieldType::Numeric) {
+            bool stored = false;
+            try {
+                stored = store->second(numberOf(value));
+            } catch (...) {
+                if (table_.state() != dbf::Table::State::Browse)
+                    table_.cancel();
+                refresh();
+                throw;
+            }
+            refresh();
+            return stored;
+        }
         table_.edit();
         try {
             storeValue(field, value);

@@ -10,6 +10,8 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,8 @@ struct TDbfColumn {
 // * Editing (setData) goes through the table: move to the row's record, edit(), set the field, post(). The table's
 //   events (the data module's storing rules) run as for any other writer. A refused or invalid value cancels the
 //   edit, leaves the record as it was and emits chyba() with the reason; setData returns false then.
+// * A column whose field has a number store (setNumberStore) is stored by that store instead: the model moves to the
+//   row's record and hands it the number typed (parsed as any number; text that is no number is refused as above).
 // * The table must outlive the model.
 class TDbfTableModel : public QAbstractTableModel {
     Q_OBJECT
@@ -50,6 +54,12 @@ public:
     void setColumns(std::vector<TDbfColumn> columns);
     const std::vector<TDbfColumn>& columns() const { return columns_; }
     const TDbfColumn& column(int c) const { return columns_.at(static_cast<std::size_t>(c)); }
+
+    // Stores a number typed into a cell of a numeric field in place of edit, set and post, with the table on the
+    // row's record: for stores that must move other tables together with the row. Returns whether the number was
+    // stored; the store reports its own refusals and failures (an exception it throws is emitted as chyba()).
+    using NumberStore = std::function<bool(double)>;
+    void setNumberStore(const QString& fieldName, NumberStore store);
 
     // Cells of columns that are not read-only accept edits (Qt::ItemIsEditable) only while this is on (default off).
     void setEditable(bool on);
@@ -97,6 +107,8 @@ private:
     int fieldOf(int column) const;
     QString plainText(const dbf::Value& value, dbf::FieldType type) const;
     void storeValue(int field, const QVariant& value);
+    // A cell's value as a number: a number as it is, text parsed with "," or "." for the decimals, "" as 0.
+    double numberOf(const QVariant& value) const;
 
     dbf::Table& table_;
     FormatSettings& fs_;
@@ -104,6 +116,7 @@ private:
     std::vector<int> columnFields_; // field index per column, -1 when the table lacks it
     std::vector<Row> rows_;
     bool editable_ = false;
+    std::map<std::string, NumberStore> numberStores_; // by field name in capitals
 };
 
 } // namespace rozpisky

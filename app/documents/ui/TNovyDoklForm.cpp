@@ -238,6 +238,10 @@ void TNovyDoklForm::Button1Click() {
         Edit3->setFocus();
         return;
     }
+    if (outcome == documents::SaveOutcome::Failed) {
+        Edit3->setFocus(); // reported already; nothing was stored
+        return;
+    }
     if (outcome != documents::SaveOutcome::Stored) {
         Edit1->setFocus();
         return;

@@ -21,19 +21,20 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <optional>
 
 namespace rozpisky {
 
 namespace {
 
-// The current row's quantity as the calculator's target. The row is in editing while the calculator runs.
+// The calculator's result for the current row's quantity, kept until the calculator closes with "OK".
 class QuantityTarget : public CalculatorTableField {
 public:
-    explicit QuantityTarget(dbf::Table& rows) : rows_(rows) {}
-    void setValue(double value) override { rows_.setFloat("Vraceno", value); }
+    void setValue(double value) override { value_ = value; }
+    std::optional<double> value() const { return value_; }
 
 private:
-    dbf::Table& rows_;
+    std::optional<double> value_;
 };
 
 QToolButton* speedButton(QWidget* parent, const char* name, const QString& text, const QString& hint) {
@@ -84,6 +85,10 @@ TVraceneObalyForm::TVraceneObalyForm(TAplikace& app)
         {QString::fromUtf8("NAZEV"), QString::fromUtf8("Název"), 200, QString(), -1, true},
     });
     DBGrid1->NastavitSloupce(app.dm.Konfigurace.VraceneObalySloupce);
+    // A quantity typed into the grid moves the row, the document's credit and the account together or not at all.
+    DBGrid1->dataModel().setNumberStore(QStringLiteral("VRACENO"), [this](double quantity) {
+        return entry_.ulozMnozstvi(quantity) == documents::PackagingRules::Outcome::Stored;
+    });
     DBGrid1->verticalHeader()->setVisible(true); // the row indicator
     DBGrid1->horizontalHeader()->setSectionsMovable(true);
     DBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
@@ -217,21 +222,17 @@ void TVraceneObalyForm::SpeedButton3Click() {
     if (!rows.isOpen() || rows.eof() || rows.recordCount() == 0)
         return;
     try {
-        rows.edit();
-        QuantityTarget target(rows);
+        QuantityTarget target;
         QPointer<TDBGrid> grid(DBGrid1);
         const bool ok = calculator->Spustit(target, [grid] {
             if (grid)
                 grid->setFocus();
         });
-        // The grid shows stored rows only: the result is stored at once, through the storing rules.
-        if (ok)
-            rows.post();
-        else
-            rows.cancel();
+        // The grid shows stored rows only: the result is stored at once, as a typed quantity is (the entry reports
+        // a failure itself).
+        if (ok && target.value())
+            entry_.ulozMnozstvi(*target.value());
     } catch (const std::exception& e) {
-        if (rows.state() != dbf::Table::State::Browse)
-            rows.cancel();
         chyba("SpeedButton3Click", e);
     }
     if (app().dm.Konfigurace.ZobrazitSWKBD)

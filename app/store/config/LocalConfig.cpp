@@ -5,6 +5,8 @@
 #include "platform/PasswordProtection.h"
 #include "store/config/IniFile.h"
 
+#include <charconv>
+
 namespace rozpisky {
 
 namespace {
@@ -73,20 +75,35 @@ void LocalConfig::NastavitCitacDokladu(const std::filesystem::path& programDir, 
     saveProtected(ini, programDir);
 }
 
-std::string LocalConfig::NavrhnoutCisloDokladu(const std::filesystem::path& programDir,
-                                               const std::string& cisloRozpisky) {
-    const long long n = static_cast<long long>(CitacDokladu(programDir)) + 1;
-    std::string s = cisloRozpisky;
+std::string LocalConfig::CisloDokladu(const std::string& cisloRozpisky, long long citac) {
     // The last 4 characters (a UTF-8 character is never cut).
     int chars = 0;
-    size_t start = s.size();
+    size_t start = cisloRozpisky.size();
     while (start > 0 && chars < 4) {
         --start;
-        if ((static_cast<unsigned char>(s[start]) & 0xC0) != 0x80)
+        if ((static_cast<unsigned char>(cisloRozpisky[start]) & 0xC0) != 0x80)
             ++chars;
     }
-    s = s.substr(start);
-    return s + DoplnZleva(std::to_string(n), '0', 3);
+    return cisloRozpisky.substr(start) + DoplnZleva(std::to_string(citac), '0', 3);
+}
+
+long long LocalConfig::VolnyCitacDokladu(const std::filesystem::path& programDir, const std::string& cisloRozpisky,
+                                         const std::set<long long>& pouzitaCisla) {
+    long long citac = static_cast<long long>(CitacDokladu(programDir)) + 1;
+    for (std::size_t step = 0; step <= pouzitaCisla.size(); ++step, ++citac) {
+        const std::string cislo = CisloDokladu(cisloRozpisky, citac);
+        long long value = 0;
+        const auto [end, ec] = std::from_chars(cislo.data(), cislo.data() + cislo.size(), value);
+        if (cislo.empty() || ec != std::errc() || end != cislo.data() + cislo.size() || !pouzitaCisla.contains(value))
+            return citac;
+    }
+    return citac;
+}
+
+std::string LocalConfig::NavrhnoutCisloDokladu(const std::filesystem::path& programDir,
+                                               const std::string& cisloRozpisky,
+                                               const std::set<long long>& pouzitaCisla) {
+    return CisloDokladu(cisloRozpisky, VolnyCitacDokladu(programDir, cisloRozpisky, pouzitaCisla));
 }
 
 } // namespace rozpisky

@@ -5,6 +5,7 @@
 #include "store/config/Predvolby.h"
 
 #include <filesystem>
+#include <set>
 #include <string>
 
 namespace rozpisky {
@@ -33,9 +34,18 @@ public:
     static int CitacDokladu(const std::filesystem::path& programDir);
     static void NastavitCitacDokladu(const std::filesystem::path& programDir, int value);
 
-    // NavrhnoutCisloDokladu: the last 4 characters of the route-sheet number followed by counter + 1 padded
-    // with "0" to 3 digits (123456 and counter 4 give "3456005"). Only reads the counter.
-    static std::string NavrhnoutCisloDokladu(const std::filesystem::path& programDir, const std::string& cisloRozpisky);
+    // The number of a device-made document for a counter value: the last 4 characters of the route-sheet number
+    // followed by the counter padded with "0" to 3 digits (123456 and 5 give "3456005").
+    static std::string CisloDokladu(const std::string& cisloRozpisky, long long citac);
+    // The first counter value from the stored counter + 1 on whose number (CisloDokladu) no document is stored:
+    // `pouzitaCisla` are the stored document numbers; a number that is not all digits is never in use. Every
+    // stored number blocks at most one value, so the search ends. Only reads the counter.
+    static long long VolnyCitacDokladu(const std::filesystem::path& programDir, const std::string& cisloRozpisky,
+                                       const std::set<long long>& pouzitaCisla);
+    // NavrhnoutCisloDokladu: the number of VolnyCitacDokladu (123456, counter 4 and nothing stored give
+    // "3456005"; with 3456005 stored "3456006"). Only reads the counter.
+    static std::string NavrhnoutCisloDokladu(const std::filesystem::path& programDir, const std::string& cisloRozpisky,
+                                             const std::set<long long>& pouzitaCisla = {});
 };
 
 } // namespace rozpisky

@@ -4,6 +4,7 @@
 #include "documents/ui/TDBGrid.h"
 #include "documents/ui/TMenuDokladForm.h"
 #include "documents/ui/TVraceneObalyForm.h"
+#include "store/dbf/FaultInjection.h"
 
 #include <QAction>
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <cerrno>
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -246,6 +248,77 @@ TEST(PackagingEntryForm, CalculatorStoresTheQuantityOfTheCurrentRow) {
     EXPECT_EQ(t.f.returned(1001, "KEG").sum, 0);
     EXPECT_EQ(QApplication::focusWidget(), t.grid);
     EXPECT_TRUE(t.f.gui.dialogs.boxes.empty());
+}
+
+// A write that fails while a quantity is stored, typed into the grid or taken from the calculator, at each write of
+// the store in turn: the row, the document's credit and the account stay as they were, in the files and on screen,
+// and the entry shows its box (the storing rules' own box when the failure comes inside them). With the disk well
+// again the same quantity is stored as usual: row 2, credit 20, account 1 + 2.
+TEST(PackagingEntryForm, FailedWriteLeavesRowDocumentAndAccountAsTheyWere) {
+    std::uint64_t writes = 0;
+    {
+        PackagingEntryForm t;
+        t.open();
+        dbf::FaultInjection::reset();
+        t.type(0, "2");
+        writes = dbf::FaultInjection::count();
+        ASSERT_EQ(t.f.returned(1001, "PREP").sum, 2);
+    }
+    ASSERT_GT(writes, 3u);
+    int failures = 0;
+    for (const bool calculator : {false, true}) {
+        for (std::uint64_t n = 1; n <= writes; ++n) {
+            SCOPED_TRACE((calculator ? "calculator, failing operation " : "grid, failing operation ") +
+                         std::to_string(n));
+            PackagingEntryForm t;
+            t.open();
+            TDataModule1& dm = t.f.dm();
+            auto files = [&] {
+                return std::vector<std::string>{TempDir::read(dm.DBVraceneObaly.path()),
+                                                TempDir::read(dm.DBDoklad.path()),
+                                                TempDir::read(dm.DBObalKonto.path())};
+            };
+            const std::vector<std::string> before = files();
+            dbf::FaultInjection::reset();
+            dbf::FaultInjection::failAt(n, EIO);
+            if (calculator) {
+                t.grid->setCurrentIndex(t.grid->dataModel().index(0, 0));
+                t.f.useCalculator("4/2=");
+                child<QToolButton>(t.form, "SpeedButton3")->click();
+                processEvents();
+            } else {
+                t.type(0, "2");
+            }
+            dbf::FaultInjection::reset();
+            if (t.f.returned(1001, "PREP").sum != 0) {
+                // The failing operation came after the commit point (the folder sync made after it): stored.
+                EXPECT_EQ(t.shown(0), "2");
+                EXPECT_NEAR(t.f.documentField(1001, "ZaObaly"), 20, 1e-9);
+                EXPECT_EQ(t.f.account(5, "PREP").sum, 3);
+                EXPECT_TRUE(t.f.gui.dialogs.boxes.empty());
+                continue;
+            }
+            ++failures;
+            EXPECT_TRUE(files() == before) << "a table file changed";
+            EXPECT_EQ(t.shown(0), "0");
+            ASSERT_EQ(t.f.gui.dialogs.boxes.size(), 1u);
+            const RecordedBox& box = t.f.gui.dialogs.boxes[0];
+            if (box.title == "Vrácení obalů") {
+                EXPECT_EQ(box.kind, BoxKind::Warning);
+                EXPECT_NE(box.text.find("Input/output error"), std::string::npos) << box.text;
+            } else {
+                EXPECT_EQ(box.title, "Ukládání dokladu") << box.text;
+                EXPECT_EQ(box.text.rfind("Při ukládání došlo k chybě.", 0), 0u) << box.text;
+            }
+
+            t.type(0, "2");
+            EXPECT_EQ(t.shown(0), "2");
+            EXPECT_EQ(t.f.returned(1001, "PREP").sum, 2);
+            EXPECT_NEAR(t.f.documentField(1001, "ZaObaly"), 20, 1e-9);
+            EXPECT_EQ(t.f.account(5, "PREP").sum, 3);
+        }
+    }
+    EXPECT_GT(failures, 6);
 }
 
 TEST(PackagingEntryForm, DriverCannotAddRowsAndKey45Closes) {

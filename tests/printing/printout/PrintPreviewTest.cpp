@@ -48,7 +48,8 @@ protected:
                                    [] { return true; },
                                    [] {},
                                    [] { return kPrintMoment; },
-                                   std::chrono::milliseconds(1)};
+                                   std::chrono::milliseconds(1),
+                                   (printers.dir.path() / "Rozpisky.jnl").string()};
     }
 
     // Moves DBDoklad to the document with the number.

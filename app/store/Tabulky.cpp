@@ -6,6 +6,7 @@
 #include "store/TableSetSwap.h"
 #include "store/dbf/RollbackJournal.h"
 #include "store/dbf/TableFile.h"
+#include "store/dbf/TableTransaction.h"
 
 #include <cstdint>
 #include <exception>
@@ -206,6 +207,9 @@ bool Tabulky::VsechnyDokladyUzavreny() {
 void Tabulky::UzavritVsechnyDoklady() {
     const dbf::Table::Bookmark mark = DBDoklad.bookmark();
     try {
+        // Every document is closed or none: a failed write rolls the closed ones back, and a kill is rolled back
+        // by the next start-up from the journal.
+        dbf::TableTransaction tx(cestaZurnalu(), {&DBDoklad});
         DBDoklad.first();
         while (!DBDoklad.eof() && !DBDoklad.isEmpty()) {
             if (!DBDoklad.asBoolean("Uzavren")) {
@@ -216,6 +220,7 @@ void Tabulky::UzavritVsechnyDoklady() {
             if (!DBDoklad.next())
                 break;
         }
+        tx.commit();
     } catch (...) {
         if (DBDoklad.state() == dbf::Table::State::Edit)
             DBDoklad.cancel();

@@ -74,7 +74,8 @@ public:
 
     // True when no visible DBDoklad record has Uzavren false. The position is restored in every case.
     bool VsechnyDokladyUzavreny();
-    // Sets Uzavren on every visible DBDoklad record where it is false. The position is restored in every case.
+    // Sets Uzavren on every visible DBDoklad record where it is false, all in one transaction (a failure throws
+    // with nothing closed). The position is restored in every case.
     void UzavritVsechnyDoklady();
 
     // Compares the table file's header with its size and logs the outcome; a damaged file is shown in an error

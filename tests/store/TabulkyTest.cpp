@@ -1,6 +1,7 @@
 // The table set-up over real files: creation, indexes, stale index files, closing all documents, filters.
 #include "store/Tabulky.h"
 #include "store/DocumentFilters.h"
+#include "store/dbf/FaultInjection.h"
 
 #include "RecordingLog.h"
 #include "ScriptedDialogs.h"
@@ -415,6 +416,63 @@ TEST(Tabulky, ClosingAllDocumentsKeepsThePosition) {
     s.tabulky.DBDoklad.close();
     reread.open();
     EXPECT_EQ(walk(reread, {"Uzavren"}), (std::vector<std::string>{"T", "T", "T", "T"}));
+}
+
+// Closing every document before a summary print is one change: a write that fails at any point of it leaves, after
+// the next start-up, either every document closed or every document as it was (1 and 4 closed, 2 and 3 open) —
+// never 2 closed and 3 open.
+TEST(Tabulky, ClosingAllDocumentsIsStoredWhollyOrNotAtAll) {
+    const std::vector<std::string> before{"T", "F", "F", "T"};
+    const std::vector<std::string> closed{"T", "T", "T", "T"};
+    // Runs the closing with the write `failing` operations after its start failing (0: none); returns whether it
+    // threw, the operations it made and the documents' Uzavren as a start-up over the same folder reads them.
+    struct Outcome {
+        bool threw = false;
+        std::uint64_t operations = 0;
+        std::vector<std::string> uzavren;
+    };
+    const auto run = [](std::uint64_t failing) {
+        Outcome outcome;
+        TempDir dir;
+        Konfigurace konfigurace;
+        {
+            RecordingLog log;
+            ScriptedDialogs dialogs;
+            Tabulky tabulky(dir.path(), konfigurace, log, dialogs);
+            tabulky.VytvoritDbfSoubory(false);
+            addDocument(tabulky.DBDoklad, 1, 1, {1}, true);
+            addDocument(tabulky.DBDoklad, 2, 1, {2}, false);
+            addDocument(tabulky.DBDoklad, 3, 1, {3}, false);
+            addDocument(tabulky.DBDoklad, 4, 1, {4}, true);
+            dbf::FaultInjection::reset();
+            if (failing > 0)
+                dbf::FaultInjection::failAt(failing, EIO);
+            try {
+                tabulky.UzavritVsechnyDoklady();
+            } catch (const std::exception&) {
+                outcome.threw = true;
+            }
+            outcome.operations = dbf::FaultInjection::count();
+            dbf::FaultInjection::reset();
+            for (const TableSchema& schema : tableSchemas())
+                tabulky.tabulka(schema.id).close();
+        }
+        RecordingLog log;
+        ScriptedDialogs dialogs;
+        Tabulky startUp(dir.path(), konfigurace, log, dialogs);
+        startUp.VytvoritDbfSoubory(false);
+        outcome.uzavren = walk(startUp.DBDoklad, {"Uzavren"});
+        return outcome;
+    };
+
+    const Outcome whole = run(0);
+    ASSERT_FALSE(whole.threw);
+    EXPECT_EQ(whole.uzavren, closed);
+    ASSERT_GT(whole.operations, 2u); // at least the two posts
+    for (std::uint64_t n = 1; n <= whole.operations; ++n) {
+        const Outcome o = run(n);
+        EXPECT_EQ(o.uzavren, o.threw ? before : closed) << "failing operation " << n << " of " << whole.operations;
+    }
 }
 
 TEST(DocumentFilters, TextsAreFixed) {

@@ -147,33 +147,33 @@ void Tabulky::pridatIndexy(dbf::Table& table) {
         table.addIndex(def.name, def.key);
 }
 
-void Tabulky::obnovitIndexy() {
-    const auto fileOf = [](TableId id) { return tableSchema(id).fileName; };
+void Tabulky::bezIndexu(dbf::Table& table, TableId id) {
+    if (table.isOpen()) {
+        table.reopenFromMemory();
+        SmazatIndexovySoubor(tableSchema(id).fileName);
+    } else {
+        SmazatIndexovySoubor(tableSchema(id).fileName);
+        table.open();
+    }
+}
 
-    DBDoklad.close();
-    SmazatIndexovySoubor(fileOf(TableId::DBDoklad));
-    DBDoklad.open();
+void Tabulky::obnovitIndexy() {
+    bezIndexu(DBDoklad, TableId::DBDoklad);
     pridatIndexy(DBDoklad);
     DBDoklad.setIndex("Poradi");
 
-    DBVraceneObaly.close();
-    SmazatIndexovySoubor(fileOf(TableId::DBVraceneObaly));
-    DBVraceneObaly.open();
+    bezIndexu(DBVraceneObaly, TableId::DBVraceneObaly);
     pridatIndexy(DBVraceneObaly);
     DBVraceneObaly.setIndex(konfigurace_.SouhrnVracenychObaluPodleIDFirmy ? "IDFirmyPoradi" : "Poradi");
     log_.ZapisDoLogu("Vytvareni indexu DBVraceneObaly.IndexName= >" + DBVraceneObaly.indexName() + "<");
 
-    DBObaly.close();
-    SmazatIndexovySoubor(fileOf(TableId::DBObaly));
-    DBObaly.open();
+    bezIndexu(DBObaly, TableId::DBObaly);
     pridatIndexy(DBObaly);
     DBObaly.setIndex("Kod");
     if (DBObaly.isOpen())
         DBObaly.setExclusive(true);
 
-    DBOperace.close();
-    SmazatIndexovySoubor(fileOf(TableId::DBOperace));
-    DBOperace.open();
+    bezIndexu(DBOperace, TableId::DBOperace);
     pridatIndexy(DBOperace);
     DBOperace.setIndex("Doklad");
 }

@@ -66,7 +66,8 @@ public:
     // Creates (or empties) one table file through DbX, then writes 0 at byte 29 of the new file.
     void VytvoritTabulku(const std::string& fileName, const std::vector<dbf::FieldDef>& fields);
     // Rebuilds the indexes of DBDoklad, DBVraceneObaly, DBObaly (then exclusive) and DBOperace and logs the
-    // current index of DBVraceneObaly. Any error ends the rebuild, is logged as
+    // current index of DBVraceneObaly. Each table is left as reopening it would leave it (first record, no edit in
+    // progress); an open one is not read from its file again. Any error ends the rebuild, is logged as
     // "Chyba TDataModule.VytvoritIndexy: " + text and shown in a warning box "Obnova indexů"; not passed on.
     void VytvoritIndexy();
     // Writes 0 at byte 28 of AdresarProgramu + fileName and deletes the .mdx file of the same base name.
@@ -96,6 +97,10 @@ private:
     // The indexes VytvoritIndexy gives a table (none for the tables without an index).
     const std::vector<IndexDef>& definiceIndexu(const dbf::Table& table) const;
     void pridatIndexy(dbf::Table& table);
+    // Leaves one indexed table open without indexes and its stale index file gone. A table already open holds what
+    // its file holds (every change went through it): it is not read again, only left as reopening would leave it
+    // (Table::reopenFromMemory). A closed one is opened.
+    void bezIndexu(dbf::Table& table, TableId id);
     void obnovitIndexy();
     void restorePosition(const dbf::Table::Bookmark& mark);
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -24,13 +25,21 @@ int runImport(ToolContext& context, const std::vector<std::string>& args) {
     std::ifstream in(args[0], std::ios::binary);
     if (!in)
         throw std::runtime_error("cannot read " + args[0]);
-    // Read straight into the one buffer the import parses in place.
+    // Read into the one buffer the import parses in place, reserved at the file's size and filled through a buffer
+    // small enough to stay in the cache: the text reaches its memory in one pass, with no zero-filling before.
     in.seekg(0, std::ios::end);
-    std::string bytes(static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)), '\0');
+    const auto size = static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0));
     in.seekg(0, std::ios::beg);
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!in)
-        throw std::runtime_error("cannot read " + args[0]);
+    std::string bytes;
+    bytes.reserve(size);
+    constexpr std::size_t kChunk = std::size_t{256} << 10;
+    const auto chunk = std::make_unique_for_overwrite<char[]>(kChunk);
+    while (bytes.size() < size) {
+        const std::size_t n = std::min(size - bytes.size(), kChunk);
+        if (!in.read(chunk.get(), static_cast<std::streamsize>(n)))
+            throw std::runtime_error("cannot read " + args[0]);
+        bytes.append(chunk.get(), n);
+    }
 
     TDataModule1& dm = *context.dataModule;
     DataModuleTableStore store(dm);

@@ -130,6 +130,22 @@ void Table::close() {
         notifyDetails();
 }
 
+void Table::reopenFromMemory() {
+    requireOpen();
+    if (bulkAppend_)
+        throw DbfError(path_, "a table appended in bulk cannot be reopened from memory");
+    cancel();
+    indexes_.clear();
+    currentIndex_ = nullptr;
+    indexName_.clear();
+    visibleCount_ = -1;
+    current_ = -2; // the details follow the new position, as after a reopening
+    if (master_)
+        masterMoved();
+    else
+        first();
+}
+
 void Table::requireOpen() const {
     if (!isOpen())
         throw DbfError(path_.empty() ? "(no file)" : path_, "the table is not open");

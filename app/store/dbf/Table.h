@@ -83,6 +83,11 @@ public:
     // filter text set while closed does not compile against the file's fields; the table stays closed then.
     void open();
     void close(); // an unposted edit is discarded; indexes are dropped
+    // Leaves an open table as close() then open() would, without reading its file again: for a table whose file
+    // holds exactly what the table holds (every change made through this object). An edit or insert in progress
+    // is dropped, every index is dropped (physical order), and the table moves to its first visible record (the
+    // master's first match when linked). Refused (DbfError) on a closed table and while appending in bulk.
+    void reopenFromMemory();
     bool isOpen() const { return state_ != State::Closed; }
     State state() const { return state_; }
 

@@ -5,9 +5,11 @@
 #include "FileIo.h"
 #include "RollbackJournal.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,6 +24,23 @@ std::string systemError(const std::string& what) {
 
 bool readAll(int fd, char* data, std::size_t size, off_t at) {
     return fileio::readAll(fd, data, size, static_cast<std::uint64_t>(at));
+}
+
+// Reads `size` bytes at `at` onto the end of `out` (which the caller has reserved) through a buffer small enough
+// to stay in the cache, so that the records reach their memory in one pass, with no zero-filling before the read.
+// False when the file ends first or a read fails.
+bool appendFromFile(int fd, std::vector<char>& out, std::uint64_t size, std::uint64_t at) {
+    constexpr std::uint64_t kChunk = std::uint64_t{256} << 10;
+    const auto chunk = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(std::min(size, kChunk)));
+    while (size > 0) {
+        const auto n = static_cast<std::size_t>(std::min(size, kChunk));
+        if (!fileio::readAll(fd, chunk.get(), n, at))
+            return false;
+        out.insert(out.end(), chunk.get(), chunk.get() + n);
+        at += n;
+        size -= n;
+    }
+    return true;
 }
 
 void writeAllTo(int fd, const char* data, std::size_t size, std::uint64_t at, const std::string& path) {
@@ -95,8 +114,9 @@ void TableFile::open(const std::string& path, bool exclusive, DbfHeader& header,
         std::uint64_t count = std::min<std::uint64_t>(header.recordCount, whole);
         if (whole > 0xFFFFFFFEull)
             throw DbfError(path, "too many records");
-        records.assign(static_cast<std::size_t>(whole * header.recordLength), '\0');
-        if (!records.empty() && !readAll(fd_, records.data(), records.size(), header.headerLength))
+        records.clear();
+        records.reserve(static_cast<std::size_t>(whole * header.recordLength));
+        if (!appendFromFile(fd_, records, whole * header.recordLength, header.headerLength))
             throw DbfError(path, systemError("cannot read the records"));
         while (count < whole) { // records appended past a header count that was never updated
             const char flag = records[static_cast<std::size_t>(count * header.recordLength)];

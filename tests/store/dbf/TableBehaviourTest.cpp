@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 namespace rozpisky::dbf {
 namespace {
 
@@ -254,6 +257,103 @@ TEST_F(TableBehaviour, DetailShowsOnlyTheRowsOfTheMastersCurrentRow) {
     table.clearMasterLink();
     EXPECT_EQ(table.recordCount(), 3);
     EXPECT_THROW(table.setMasterLink(&master, "NoField", "Kod"), DbfError);
+}
+
+// Where the table stands and what it shows, in one line: the current record, state, eof/bof, indexes, visible
+// count, the detail's current row, and the Kod values in navigation order.
+std::string standing(Table& t, Table& detail) {
+    std::string s = "record " + std::to_string(t.recordNumber()) + " state " +
+                    std::to_string(static_cast<int>(t.state())) + (t.eof() ? " eof" : "") + (t.bof() ? " bof" : "") +
+                    " index '" + t.indexName() + "' of " + std::to_string(t.indexNames().size()) + " visible " +
+                    std::to_string(t.recordCount()) + " detail " +
+                    (detail.isEmpty() ? std::string("none") : detail.asString("Poradi")) + " walk";
+    for (const std::string& kod : walk(t, "Kod"))
+        s += " " + kod;
+    return s;
+}
+
+struct ReopenCase {
+    const char* name;
+    std::function<void(Table&)> before; // what the table is doing when it is reopened
+    const char* reopened;               // standing() afterwards
+};
+
+TEST_F(TableBehaviour, ReopeningFromMemoryLeavesTheTableAsClosingAndOpeningDoes) {
+    // Physical records (Poradi, IDFirmy, Kod): 0 (10,1,b) deleted, 1 (2,1,C), 2 (10,1,a), 3 (2,2,B), 4 (7,1,A).
+    // Reopened, the table stands on record 1 (the first visible one, physical order), in Browse (1), with bof set
+    // and no index; the detail (rows whose Kod matches) stands on its row with Kod "C", Poradi 21. Filtered to
+    // IDFirmy 2, only record 3 (B) is visible, and the detail has no row with Kod "B".
+    appendRow(table, 10, 1, 1, "b");
+    appendRow(table, 2, 1, 1, "C");
+    appendRow(table, 10, 1, 1, "a");
+    appendRow(table, 2, 1, 2, "B");
+    appendRow(table, 7, 1, 1, "A");
+    table.first();
+    table.deleteRecord();
+    const std::string detailPath = dir.file("DBOperace.dbf").string();
+    Table::create(detailPath, rowFields());
+    Table detail(detailPath);
+    detail.open();
+    appendRow(detail, 20, 1, 1, "A");
+    appendRow(detail, 21, 1, 1, "C");
+    detail.setMasterLink(&table, "Kod", "Kod");
+
+    const char* opened = "record 1 state 1 bof index '' of 0 visible 4 detail 21 walk C a B A";
+    const ReopenCase cases[] = {
+        {"browsing in physical order", [](Table& t) { t.last(); }, opened},
+        {"an index current, in the middle",
+         [](Table& t) {
+             t.addIndex("Kod", "Kod");
+             t.addIndex("Poradi", "Poradi");
+             t.setIndex("Kod");
+             t.first();
+             t.next();
+         },
+         opened},
+        {"past the end",
+         [](Table& t) {
+             t.last();
+             t.next();
+         },
+         opened},
+        {"an edit in progress",
+         [](Table& t) {
+             t.last();
+             t.edit();
+             t.setString("Kod", "edited");
+         },
+         opened},
+        {"an insert in progress",
+         [](Table& t) {
+             t.append();
+             t.setString("Kod", "inserted");
+         },
+         opened},
+        {"filtered",
+         [](Table& t) {
+             t.setFilter("IDFirmy = 2");
+             t.setFiltered(true);
+             t.last();
+         },
+         "record 3 state 1 bof index '' of 0 visible 1 detail none walk B"},
+    };
+    for (const ReopenCase& c : cases) {
+        c.before(table);
+        table.reopenFromMemory();
+        EXPECT_EQ(standing(table, detail), c.reopened) << c.name;
+        c.before(table);
+        table.close();
+        table.open();
+        EXPECT_EQ(standing(table, detail), c.reopened) << c.name << " (closed and opened)";
+        table.setFiltered(false);
+        EXPECT_EQ(walk(table, "Kod"), (Rows{"C", "a", "B", "A"})) << c.name; // nothing in progress was kept
+    }
+
+    table.setBulkAppend(true);
+    EXPECT_THROW(table.reopenFromMemory(), DbfError);
+    table.setBulkAppend(false);
+    table.close();
+    EXPECT_THROW(table.reopenFromMemory(), DbfError);
 }
 
 TEST_F(TableBehaviour, EventsRunInOrderAndMayRefuse) {

@@ -44,13 +44,6 @@ long long operations(const TempDir& dir, const std::string& args, const std::str
     return std::stoll(text);
 }
 
-void copyDir(const std::filesystem::path& from, const std::filesystem::path& to) {
-    for (const auto& entry : std::filesystem::directory_iterator(from))
-        if (entry.is_regular_file())
-            std::filesystem::copy_file(entry.path(), to / entry.path().filename(),
-                                       std::filesystem::copy_options::overwrite_existing);
-}
-
 // What the files say after a start-up, and whether the figures that move together agree:
 //  - every document's ZaObaly = the sum of Vraceno x CenaKAR over its returned rows;
 //  - every account row's Vraceno = its value at the start (`startAccount`) + the returned quantities of that
@@ -134,13 +127,13 @@ protected:
                         const std::string& env = "") {
         const long long startup = operations(t.dir, "list");
         TempDir probe;
-        copyDir(t.dir.path(), probe.path());
+        TempDir::copyFiles(t.dir.path(), probe.path());
         const long long total = operations(probe, args, env);
         ASSERT_GT(total, startup) << args;
         int kills = 0;
         for (long long n = 1; n <= total; ++n) {
             TempDir run;
-            copyDir(t.dir.path(), run.path());
+            TempDir::copyFiles(t.dir.path(), run.path());
             const ToolRun killed = runWithEnv(run, env + " ROZPISKY_FAULT_KILL_AT=" + std::to_string(n), args);
             const bool done = killed.exitCode == 0;
             kills += killed.exitCode == -SIGKILL;
@@ -302,12 +295,12 @@ TEST_P(DocumentWriteError, FailedOperationKeepsWhatWasStored) {
     // The start-up's own writes come first (a failure there is the start-up's to report, in its box).
     const long long startup = operations(t.dir, "list", env);
     TempDir probe;
-    copyDir(t.dir.path(), probe.path());
+    TempDir::copyFiles(t.dir.path(), probe.path());
     const long long total = operations(probe, op.args, env);
     std::map<std::string, std::string> afterFirstStep = before;
     if (!op.firstStep.empty()) {
         TempDir prepared;
-        copyDir(t.dir.path(), prepared.path());
+        TempDir::copyFiles(t.dir.path(), prepared.path());
         ASSERT_EQ(runWithEnv(prepared, env, op.firstStep).exitCode, 0) << op.firstStep;
         afterFirstStep = tableBytes(prepared);
     }
@@ -318,7 +311,7 @@ TEST_P(DocumentWriteError, FailedOperationKeepsWhatWasStored) {
     for (long long n = 1; n <= total; ++n) {
         const std::string where = op.args + ", failing operation " + std::to_string(n) + (onward ? " onward" : "");
         TempDir run;
-        copyDir(t.dir.path(), run.path());
+        TempDir::copyFiles(t.dir.path(), run.path());
         const ToolRun failed = runWithEnv(run, env + fault + std::to_string(n), op.args);
         if (onward) {
             journalsLeft += std::filesystem::exists(run.file("Rozpisky.jnl"));

@@ -39,4 +39,11 @@ std::string TempDir::read(const std::filesystem::path& file) {
     return s.str();
 }
 
+void TempDir::copyFiles(const std::filesystem::path& from, const std::filesystem::path& to) {
+    for (const auto& entry : std::filesystem::directory_iterator(from))
+        if (entry.is_regular_file())
+            std::filesystem::copy_file(entry.path(), to / entry.path().filename(),
+                                       std::filesystem::copy_options::overwrite_existing);
+}
+
 } // namespace rozpisky::test

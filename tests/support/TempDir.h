@@ -21,6 +21,9 @@ public:
     // Reads a whole file inside the directory (or any path) as bytes.
     static std::string read(const std::filesystem::path& file);
 
+    // Copies every regular file directly in `from` into `to`, replacing files of the same name.
+    static void copyFiles(const std::filesystem::path& from, const std::filesystem::path& to);
+
 private:
     std::filesystem::path path_;
 };

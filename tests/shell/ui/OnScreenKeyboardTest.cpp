@@ -1,6 +1,7 @@
 // Qt's virtual keyboard as the program's input method: chosen from the soft-keyboard option before the
 // application object exists, left out when the option is off, and a missing plugin costs only a log line.
 #include "shell/ui/OnScreenKeyboard.h"
+#include "GuiApp.h"
 #include "TempDir.h"
 
 #include <QCoreApplication>
@@ -97,18 +98,6 @@ std::string obsah(const std::filesystem::path& file) {
     return s.str();
 }
 
-bool dokud(const std::function<bool()>& condition, int ms) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
-
 TEST(OnScreenKeyboard, TheRunningProgramLoadsTheVirtualKeyboardExactlyWhenTheSettingsAskForIt) {
     // Whether Qt's plugin could be loaded here at all: where it is not installed, the program must run on and
     // log why there is no keyboard.
@@ -145,7 +134,7 @@ TEST(OnScreenKeyboard, TheRunningProgramLoadsTheVirtualKeyboardExactlyWhenTheSet
                       {"--dir", QString::fromStdString(programDir.path().string())});
         ASSERT_TRUE(program.waitForStarted(10000));
         // The wake-up socket is opened once every form exists, long after the input method was chosen.
-        ASSERT_TRUE(dokud([&] { return std::filesystem::exists(runtime.file("Rozpisky")); }, 20000))
+        ASSERT_TRUE(test::waitUntil([&] { return std::filesystem::exists(runtime.file("Rozpisky")); }, 20000))
             << program.readAllStandardError().toStdString();
         QFile maps(QStringLiteral("/proc/%1/maps").arg(program.processId()));
         ASSERT_TRUE(maps.open(QIODevice::ReadOnly));

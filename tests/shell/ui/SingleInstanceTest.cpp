@@ -54,19 +54,6 @@ bool pockat(QProcess& process, int ms) {
     return process.state() == QProcess::NotRunning;
 }
 
-// Polls until condition holds or ms passed, keeping the event loop going.
-bool dokud(const std::function<bool()>& condition, int ms) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
-
 std::vector<std::string> soubory(const std::filesystem::path& dir) {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(dir))
@@ -111,7 +98,7 @@ TEST(SingleInstanceTest, ASecondStartWakesTheRunningInstanceAndEndsWithoutTouchi
         ASSERT_TRUE(pockat(second, 20000)) << "the second start must end by itself";
         EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
-        dokud([&] { return wakeUps >= c.wakeUps; }, 2000);
+        test::waitUntil([&] { return wakeUps >= c.wakeUps; }, 2000);
         EXPECT_EQ(wakeUps, c.wakeUps);
         EXPECT_TRUE(soubory(programDir.path()).empty())
             << "no table, log or marker file: " << ::testing::PrintToString(soubory(programDir.path()));
@@ -125,7 +112,7 @@ TEST(SingleInstanceTest, AFirstInstanceHoldsTheLockUntilItEndsAndAKilledOneLeave
     spustit(first, runtime.path(), programDir.path());
     ASSERT_TRUE(first.waitForStarted(10000));
     // Once the program has created its running marker it is past the instance check and holds the lock.
-    ASSERT_TRUE(dokud([&] { return std::filesystem::exists(programDir.file("Spusteno.Dat")); }, 20000))
+    ASSERT_TRUE(test::waitUntil([&] { return std::filesystem::exists(programDir.file("Spusteno.Dat")); }, 20000))
         << first.readAllStandardError().toStdString();
     {
         SingleInstance other(runtime.path());
@@ -145,7 +132,7 @@ TEST(SingleInstanceTest, AFirstInstanceHoldsTheLockUntilItEndsAndAKilledOneLeave
     spustit(next, runtime.path(), programDir.path());
     ASSERT_TRUE(next.waitForStarted(10000));
     const std::filesystem::path log = programDir.file("Rozpisky.Log");
-    EXPECT_TRUE(dokud([&] { return pocetVyskytu(obsah(log), "Spusteni programu verze: 1.18.") == 2; }, 20000))
+    EXPECT_TRUE(test::waitUntil([&] { return pocetVyskytu(obsah(log), "Spusteni programu verze: 1.18.") == 2; }, 20000))
         << obsah(log);
     EXPECT_EQ(next.state(), QProcess::Running) << next.readAllStandardError().toStdString();
     ::kill(static_cast<pid_t>(next.processId()), SIGKILL);
@@ -160,7 +147,7 @@ TEST(SingleInstanceTest, TerminationSignalEndsTheRunInOrderEvenWithAModalFormOpe
     ASSERT_TRUE(first.waitForStarted(10000));
     // The wake-up socket is opened once every form exists; with no company configured the main menu then opens
     // the settings download modally.
-    ASSERT_TRUE(dokud([&] { return std::filesystem::exists(runtime.file("Rozpisky")); }, 20000))
+    ASSERT_TRUE(test::waitUntil([&] { return std::filesystem::exists(runtime.file("Rozpisky")); }, 20000))
         << first.readAllStandardError().toStdString();
     ::kill(static_cast<pid_t>(first.processId()), SIGTERM);
     ASSERT_TRUE(pockat(first, 20000));
@@ -222,7 +209,7 @@ TEST(ProgramDirectoryClaim, TheToolRefusesTheFolderOfARunningProgramAndWorksOnce
     spustit(program, runtime.path(), programDir.path());
     ASSERT_TRUE(program.waitForStarted(10000));
     // The wake-up socket is opened once every form exists: the start-up is over and the program idles.
-    ASSERT_TRUE(dokud([&] { return std::filesystem::exists(runtime.file("Rozpisky")); }, 20000))
+    ASSERT_TRUE(test::waitUntil([&] { return std::filesystem::exists(runtime.file("Rozpisky")); }, 20000))
         << program.readAllStandardError().toStdString();
     const std::string holder = "rozpisky " + std::to_string(program.processId());
     EXPECT_EQ(obsah(programDir.file("Rozpisky.lck")), holder + "\n");
@@ -299,7 +286,7 @@ TEST(ProgramDirectoryClaim, TheProgramRefusesAFolderTheToolHolds) {
     ASSERT_TRUE(program.waitForStarted(10000));
     std::string err;
     // The refusal is written to stderr, then shown in an error box that waits for the driver.
-    EXPECT_TRUE(dokud(
+    EXPECT_TRUE(test::waitUntil(
         [&] {
             err += program.readAllStandardError().toStdString();
             return err.find("is in use by rozpisky-tool " + std::to_string(::getpid())) != std::string::npos ||

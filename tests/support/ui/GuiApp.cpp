@@ -5,9 +5,13 @@
 #include "calculator/ui/QtCalculator.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 namespace rozpisky::test {
 
@@ -25,6 +29,18 @@ GuiApp::GuiApp(std::function<void(const std::filesystem::path&)> prepare, bool c
 GuiApp::~GuiApp() {
     app.reset();
     dm->DataModuleDestroy();
+}
+
+bool waitUntil(const std::function<bool()>& condition, int ms) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
 }
 
 void processEvents(int rounds) {

@@ -45,6 +45,9 @@ W* child(QWidget* form, const QString& name) {
 // Lets queued events (shows, activations, posted calls) run.
 void processEvents(int rounds = 3);
 
+// Polls until condition holds (true) or ms passed (false), keeping the event loop going.
+bool waitUntil(const std::function<bool()>& condition, int ms);
+
 // Runs action once the event loop is entered next (for answering a modal form or box from the test).
 void whenIdle(std::function<void()> action);
 

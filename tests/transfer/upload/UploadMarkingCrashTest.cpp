@@ -32,13 +32,6 @@ ToolRun uploadWithEnv(const TempDir& dir, const std::string& env) {
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, "", err};
 }
 
-void copyDir(const std::filesystem::path& from, const std::filesystem::path& to) {
-    for (const auto& entry : std::filesystem::directory_iterator(from))
-        if (entry.is_regular_file())
-            std::filesystem::copy_file(entry.path(), to / entry.path().filename(),
-                                       std::filesystem::copy_options::overwrite_existing);
-}
-
 // The marking as the files hold it: Odeslano of the route sheet and how many of the documents are closed.
 struct Marking {
     bool odeslano = false;
@@ -86,7 +79,7 @@ protected:
     // The number of file operations of an uninterrupted upload, which must mark everything.
     long long operations() {
         TempDir probe;
-        copyDir(base.path(), probe.path());
+        TempDir::copyFiles(base.path(), probe.path());
         const auto countFile = probe.path().parent_path() / (probe.path().filename().string() + ".count");
         const ToolRun run = uploadWithEnv(probe, "ROZPISKY_FAULT_COUNT_FILE='" + countFile.string() + "'");
         EXPECT_EQ(run.exitCode, 0) << run.err;
@@ -110,7 +103,7 @@ TEST_F(UploadMarkingCrash, KilledUploadMarksEverythingOrNothing) {
     int killedUnmarked = 0;
     for (long long n = 1; n <= total; ++n) {
         TempDir run;
-        copyDir(base.path(), run.path());
+        TempDir::copyFiles(base.path(), run.path());
         const ToolRun upload = uploadWithEnv(run, "ROZPISKY_FAULT_KILL_AT=" + std::to_string(n));
         const ToolRun start = test::runToolIn(run, "list");
         const std::string where = "killed at " + std::to_string(n) + " of " + std::to_string(total);
@@ -140,7 +133,7 @@ TEST_F(UploadMarkingCrash, FailedWriteLeavesTheMarkingUndone) {
     int failures = 0;
     for (long long n = 1; n <= total; ++n) {
         TempDir run;
-        copyDir(base.path(), run.path());
+        TempDir::copyFiles(base.path(), run.path());
         const ToolRun upload = uploadWithEnv(run, "ROZPISKY_FAULT_FAIL_AT=" + std::to_string(n));
         const std::string where = "failing operation " + std::to_string(n) + " of " + std::to_string(total);
         const Marking after(run);

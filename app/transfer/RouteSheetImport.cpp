@@ -161,6 +161,7 @@ void RouteSheetImport::nahraditTabulky(pugi::xml_document& doc, std::string& con
     radku_ = 0;
     bool liveClosed = false;
     std::filesystem::path archiv;
+    std::vector<std::pair<TableId, dbf::RecordBuffer>> zapsano; // the staged tables' records
     try {
         const std::filesystem::path staging = TableSetSwap::prepare(programDir);
         {
@@ -196,6 +197,9 @@ void RouteSheetImport::nahraditTabulky(pugi::xml_document& doc, std::string& con
                     novy.table(schema.id).setBulkAppend(false);
             }
             target_ = nullptr;
+            // The staged records go to the live tables after the swap, so that reopening does not read them back.
+            for (const TableSchema& schema : tableSchemas())
+                zapsano.emplace_back(schema.id, novy.table(schema.id).takeRecords());
         }
         if (options_.archive)
             archiv = RouteSheetArchive::cilArchivu(store_);
@@ -204,6 +208,8 @@ void RouteSheetImport::nahraditTabulky(pugi::xml_document& doc, std::string& con
             store_.table(s.id).close();
         }
         TableSetSwap::commit(programDir, archiv);
+        for (auto& [id, records] : zapsano)
+            store_.table(id).expectRecords(std::move(records));
     } catch (...) {
         target_ = nullptr;
         text_ = nullptr;

@@ -5,6 +5,7 @@
 #include "store/dbf/RecordCodec.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 
 namespace rozpisky::dbf {
@@ -65,6 +66,8 @@ void Table::create(const std::string& path, const std::vector<FieldDef>& fields,
 void Table::setPath(std::string path) {
     if (isOpen())
         throw DbfError(path_, "cannot change the file of an open table");
+    if (path != path_)
+        expected_.reset();
     path_ = std::move(path);
 }
 
@@ -81,7 +84,9 @@ void Table::open() {
         return;
     if (path_.empty())
         throw DbfError("(no file)", "the table has no file name");
-    file_.open(path_, exclusive_, header_, records_);
+    std::optional<RecordBuffer> expected = std::move(expected_);
+    expected_.reset();
+    file_.open(path_, exclusive_, header_, records_, expected ? &*expected : nullptr);
     try {
         if (header_.hasMemo())
             memo_.open(memoPathFor(path_));
@@ -113,8 +118,7 @@ void Table::close() {
     state_ = State::Closed;
     file_.close();
     memo_.close();
-    records_.clear();
-    records_.shrink_to_fit();
+    records_.release();
     header_.recordCount = 0; // the field list stays readable; no record does
     buffer_.clear();
     memoEdits_.clear();
@@ -144,6 +148,19 @@ void Table::reopenFromMemory() {
         masterMoved();
     else
         first();
+}
+
+RecordBuffer Table::takeRecords() {
+    requireOpen();
+    if (bulkAppend_)
+        throw DbfError(path_, "a table appended in bulk cannot give away its records");
+    RecordBuffer records = std::move(records_);
+    close();
+    return records;
+}
+
+void Table::expectRecords(RecordBuffer records) {
+    expected_ = std::move(records);
 }
 
 void Table::requireOpen() const {
@@ -327,7 +344,7 @@ void Table::post() {
         if (record >= 0xFFFFFFFEu)
             throw DbfError(path_, "the table is full");
         header_.recordCount = record + 1;
-        records_.insert(records_.end(), buffer_.begin(), buffer_.end());
+        records_.append(buffer_.data(), buffer_.size());
         bulkDirty_ = true;
         for (auto& index : indexes_)
             index->append(record, keyOf(*index, recordBytes(record)));
@@ -344,7 +361,7 @@ void Table::post() {
             header_.recordCount = record;
             throw;
         }
-        records_.insert(records_.end(), buffer_.begin(), buffer_.end());
+        records_.append(buffer_.data(), buffer_.size());
         for (auto& index : indexes_)
             index->append(record, keyOf(*index, recordBytes(record)));
     } else {
@@ -352,8 +369,8 @@ void Table::post() {
             writePending(true);
         record = static_cast<std::uint32_t>(current_);
         file_.writeRecord(header_, record, buffer_.data(), false);
-        std::copy(buffer_.begin(), buffer_.end(),
-                  records_.begin() + static_cast<std::ptrdiff_t>(record) * header_.recordLength);
+        std::memcpy(records_.data() + static_cast<std::size_t>(record) * header_.recordLength, buffer_.data(),
+                    buffer_.size());
         for (auto& index : indexes_)
             index->update(record, keyOf(*index, recordBytes(record)));
     }
@@ -658,12 +675,12 @@ void Table::pack() {
     checkBrowseMode();
     if (bulkAppend_)
         writePending(true);
-    std::vector<char> kept;
+    RecordBuffer kept;
     kept.reserve(records_.size());
     for (std::uint32_t r = 0; r < header_.recordCount; ++r) {
         const char* bytes = recordBytes(r);
         if (bytes[0] != '*')
-            kept.insert(kept.end(), bytes, bytes + header_.recordLength);
+            kept.append(bytes, header_.recordLength);
     }
     DbfHeader packed = header_;
     packed.recordCount = static_cast<std::uint32_t>(kept.size() / header_.recordLength);

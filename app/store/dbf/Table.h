@@ -5,6 +5,7 @@
 #include "store/dbf/Expression.h"
 #include "store/dbf/FieldDef.h"
 #include "store/dbf/MemoFile.h"
+#include "store/dbf/RecordBuffer.h"
 #include "store/dbf/RollbackJournal.h"
 #include "store/dbf/TableFile.h"
 #include "store/dbf/TableIndex.h"
@@ -88,6 +89,14 @@ public:
     // is dropped, every index is dropped (physical order), and the table moves to its first visible record (the
     // master's first match when linked). Refused (DbfError) on a closed table and while appending in bulk.
     void reopenFromMemory();
+    // Closes the table and gives its records to the caller, for expectRecords() on the object that opens the same
+    // file next. Refused (DbfError) on a closed table and while appending in bulk.
+    RecordBuffer takeRecords();
+    // The records this table's file is known to hold (every one written by this process, e.g. through a table of
+    // another name whose file was then renamed to this one): the next open() takes them over instead of reading
+    // the records, provided the file's header counts exactly as many and the file holds no more; otherwise it
+    // reads the file as usual. Only that next open() uses them; a change of path drops them.
+    void expectRecords(RecordBuffer records);
     bool isOpen() const { return state_ != State::Closed; }
     State state() const { return state_; }
 
@@ -197,7 +206,7 @@ public:
 private:
     // The in-memory state before the first change inside a transaction.
     struct Snapshot {
-        std::vector<char> records;
+        RecordBuffer records;
         DbfHeader header;
         std::uint32_t loadedHeaderCount = 0;
         std::int64_t current = -1;
@@ -245,7 +254,8 @@ private:
     MemoFile memo_;
     DbfHeader header_;
     std::uint32_t loadedHeaderCount_ = 0;
-    std::vector<char> records_; // recordLength bytes per record
+    RecordBuffer records_;      // recordLength bytes per record
+    std::optional<RecordBuffer> expected_; // see expectRecords
     std::string blank_;         // a record of blanks: the value source when there is no current record
 
     std::int64_t current_ = -1;

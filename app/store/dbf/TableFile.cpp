@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <utility>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,23 +25,6 @@ std::string systemError(const std::string& what) {
 
 bool readAll(int fd, char* data, std::size_t size, off_t at) {
     return fileio::readAll(fd, data, size, static_cast<std::uint64_t>(at));
-}
-
-// Reads `size` bytes at `at` onto the end of `out` (which the caller has reserved) through a buffer small enough
-// to stay in the cache, so that the records reach their memory in one pass, with no zero-filling before the read.
-// False when the file ends first or a read fails.
-bool appendFromFile(int fd, std::vector<char>& out, std::uint64_t size, std::uint64_t at) {
-    constexpr std::uint64_t kChunk = std::uint64_t{256} << 10;
-    const auto chunk = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(std::min(size, kChunk)));
-    while (size > 0) {
-        const auto n = static_cast<std::size_t>(std::min(size, kChunk));
-        if (!fileio::readAll(fd, chunk.get(), n, at))
-            return false;
-        out.insert(out.end(), chunk.get(), chunk.get() + n);
-        at += n;
-        size -= n;
-    }
-    return true;
 }
 
 void writeAllTo(int fd, const char* data, std::size_t size, std::uint64_t at, const std::string& path) {
@@ -91,7 +75,8 @@ void TableFile::lock(bool exclusive) {
     exclusive_ = exclusive;
 }
 
-void TableFile::open(const std::string& path, bool exclusive, DbfHeader& header, std::vector<char>& records) {
+void TableFile::open(const std::string& path, bool exclusive, DbfHeader& header, RecordBuffer& records,
+                     RecordBuffer* known) {
     close();
     path_ = path;
     fd_ = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
@@ -114,9 +99,16 @@ void TableFile::open(const std::string& path, bool exclusive, DbfHeader& header,
         std::uint64_t count = std::min<std::uint64_t>(header.recordCount, whole);
         if (whole > 0xFFFFFFFEull)
             throw DbfError(path, "too many records");
-        records.clear();
-        records.reserve(static_cast<std::size_t>(whole * header.recordLength));
-        if (!appendFromFile(fd_, records, whole * header.recordLength, header.headerLength))
+        records.release();
+        if (known != nullptr && whole == header.recordCount &&
+            known->size() == static_cast<std::size_t>(whole * header.recordLength)) {
+            records = std::move(*known);
+            records.shrinkToFit();
+            return;
+        }
+        // The records are read straight into their memory: one pass, no zero-filling before the read.
+        const auto bytes = static_cast<std::size_t>(whole * header.recordLength);
+        if (bytes > 0 && !readAll(fd_, records.extend(bytes), bytes, header.headerLength))
             throw DbfError(path, systemError("cannot read the records"));
         while (count < whole) { // records appended past a header count that was never updated
             const char flag = records[static_cast<std::size_t>(count * header.recordLength)];
@@ -124,9 +116,10 @@ void TableFile::open(const std::string& path, bool exclusive, DbfHeader& header,
                 break;
             ++count;
         }
-        records.resize(static_cast<std::size_t>(count * header.recordLength));
-        records.shrink_to_fit();
+        records.truncate(static_cast<std::size_t>(count * header.recordLength));
+        records.shrinkToFit();
     } catch (...) {
+        records.release();
         close();
         throw;
     }
@@ -206,7 +199,7 @@ std::uint64_t TableFile::size() const {
     return static_cast<std::uint64_t>(st.st_size);
 }
 
-void TableFile::rewrite(const DbfHeader& header, const std::vector<char>& records) {
+void TableFile::rewrite(const DbfHeader& header, const RecordBuffer& records) {
     if (fd_ < 0)
         throw DbfError(path_, "the table is not open");
     if (journal_ != nullptr)

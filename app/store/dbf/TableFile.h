@@ -2,6 +2,7 @@
 #pragma once
 
 #include "DbfHeader.h"
+#include "RecordBuffer.h"
 
 #include <cstdint>
 #include <string>
@@ -37,8 +38,11 @@ public:
     // Records loaded: the header's count, cut to the whole records the file really holds; when the file
     // holds whole records past the header's count, those whose flag byte is ' ' or '*' are kept too (an
     // append whose header update was lost). Nothing is allocated beyond the file's real size.
-    // `records` receives recordLength bytes per loaded record.
-    void open(const std::string& path, bool exclusive, DbfHeader& header, std::vector<char>& records);
+    // `records` receives recordLength bytes per loaded record. When `known` is given and holds exactly as many
+    // bytes as the header's count of records, and the file holds those records and no more, `records` takes
+    // them over from `known` instead of reading them (for records this process wrote to the file itself).
+    void open(const std::string& path, bool exclusive, DbfHeader& header, RecordBuffer& records,
+              RecordBuffer* known = nullptr);
     void close();
     bool isOpen() const { return fd_ >= 0; }
 
@@ -60,7 +64,7 @@ public:
 
     // Replaces the file with the given header and records (written to a sibling file, made durable, then
     // renamed over the old one; the lock is taken again on the new file). Refused inside a transaction.
-    void rewrite(const DbfHeader& header, const std::vector<char>& records);
+    void rewrite(const DbfHeader& header, const RecordBuffer& records);
 
     // Switches the lock of the open file between shared and exclusive. Throws DbfError (the lock unchanged)
     // when another opener holds the file.

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -354,6 +355,100 @@ TEST_F(TableBehaviour, ReopeningFromMemoryLeavesTheTableAsClosingAndOpeningDoes)
     table.setBulkAppend(false);
     table.close();
     EXPECT_THROW(table.reopenFromMemory(), DbfError);
+}
+
+TEST_F(TableBehaviour, RecordsHandedOverAreUsedOnlyWhenTheFileHoldsExactlyThem) {
+    // The file holds A, B, C. The records handed over are marked (Kod in lower case) so that the walk shows
+    // whether the next open() took them or read the file.
+    appendRow(table, 1, 1, 1, "A");
+    appendRow(table, 2, 1, 1, "B");
+    appendRow(table, 3, 1, 1, "C");
+    Table writer(path); // a second object on the same file, as the table that wrote it
+    table.close();
+    writer.open();
+    for (writer.first(); !writer.eof(); writer.next()) {
+        writer.edit();
+        writer.setString("Kod", writer.asString("Kod") == "A" ? "a" : writer.asString("Kod") == "B" ? "b" : "c");
+        writer.post();
+    }
+    RecordBuffer marked = writer.takeRecords();
+    EXPECT_FALSE(writer.isOpen());
+    // The file now holds a, b, c as well; restore A, B, C so that the two sources differ.
+    table.open();
+    for (table.first(); !table.eof(); table.next()) {
+        table.edit();
+        const std::string kod = table.asString("Kod");
+        table.setString("Kod", kod == "a" ? "A" : kod == "b" ? "B" : "C");
+        table.post();
+    }
+    table.close();
+    const std::size_t recordLength = marked.size() / 3;
+
+    struct Case {
+        const char* name;
+        std::function<RecordBuffer()> handed;
+        std::function<void()> between; // after expectRecords, before open
+        Rows seen;
+    };
+    const Case cases[] = {
+        {"as many records as the file holds", [&] { return marked; }, [] {}, Rows{"a", "b", "c"}},
+        {"one record fewer",
+         [&] {
+             RecordBuffer r = marked;
+             r.truncate(2 * recordLength);
+             return r;
+         },
+         [] {}, Rows{"A", "B", "C"}},
+        {"one record more",
+         [&] {
+             RecordBuffer r = marked;
+             r.append(marked.data(), recordLength);
+             return r;
+         },
+         [] {}, Rows{"A", "B", "C"}},
+        {"not whole records", [&] {
+             RecordBuffer r = marked;
+             r.truncate(marked.size() - 1);
+             return r;
+         },
+         [] {}, Rows{"A", "B", "C"}},
+        {"another file set in between", [&] { return marked; },
+         [&] {
+             table.setPath(dir.file("other.dbf").string());
+             table.setPath(path);
+         },
+         Rows{"A", "B", "C"}},
+    };
+    for (const Case& c : cases) {
+        table.expectRecords(c.handed());
+        c.between();
+        table.open();
+        EXPECT_EQ(walk(table, "Kod"), c.seen) << c.name;
+        table.close();
+        table.open(); // only the next open uses them
+        EXPECT_EQ(walk(table, "Kod"), (Rows{"A", "B", "C"})) << c.name << " (opened again)";
+        table.close();
+    }
+
+    // A file with a record appended past the header's count (an append whose header update was lost) is read.
+    table.open();
+    appendRow(table, 4, 1, 1, "D");
+    table.close();
+    {
+        std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(4);
+        const char three[4] = {3, 0, 0, 0};
+        f.write(three, 4);
+    }
+    table.expectRecords(marked);
+    table.open();
+    EXPECT_EQ(walk(table, "Kod"), (Rows{"A", "B", "C", "D"}));
+
+    table.setBulkAppend(true);
+    EXPECT_THROW(table.takeRecords(), DbfError);
+    table.setBulkAppend(false);
+    table.close();
+    EXPECT_THROW(table.takeRecords(), DbfError);
 }
 
 TEST_F(TableBehaviour, EventsRunInOrderAndMayRefuse) {

@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <spawn.h>
 #include <string>
@@ -131,6 +132,22 @@ void BM_Floor(benchmark::State& state) {
     state.counters["table_MB"] = static_cast<double>(payload.size()) / 1e6;
 }
 
+// Imports `file` into the (new, empty) tables of `dir` as BM_Import does and returns the wall seconds of the
+// import alone.
+double importOnce(const fs::path& dir, const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    SilentDialogs dialogs;
+    NullLog log;
+    NullRouteSheetView view;
+    TabulkyStore store(dir, dialogs, log);
+    store.VytvoritDbfSoubory(false);
+    store.setVkladaniObalu(true);
+    const auto start = std::chrono::steady_clock::now();
+    RouteSheetImport(store, view, dialogs, log, importOptions()).ZpracujRozpisku(std::move(content));
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 // The import into a program folder that holds a previous (empty) set of tables: staging, every record,
 // the returned-packaging rows, the durable swap, the reopening with indexes and the file check.
 void BM_Import(benchmark::State& state) {
@@ -161,6 +178,59 @@ void BM_Import(benchmark::State& state) {
     state.counters["xml_MB"] = static_cast<double>(xml.size()) / 1e6;
     state.counters["docs_per_s"] =
         benchmark::Counter(static_cast<double>(documents) * state.iterations(), benchmark::Counter::kIsRate);
+}
+
+// The same import, each in a process of its own started for it (this program with --import-once), as
+// `rozpisky-tool import` and the program's first import of the day run it: in BM_Import, the later imports of a
+// size reuse memory the C library kept from the earlier ones, which it does for blocks of up to 32 MB only, so
+// that the two sizes are not measured alike there. Only the import itself is timed, not the start of the process
+// or the reading of the file.
+void BM_ImportFreshProcess(benchmark::State& state) {
+    const int documents = static_cast<int>(state.range(0));
+    const std::string& xml = routeSheet(documents);
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    double total = 0;
+    for (auto _ : state) {
+        ScratchFolder dir;
+        const fs::path file = dir.path / "rozpiska.xml";
+        const fs::path tables = dir.path / "program";
+        fs::create_directory(tables);
+        std::ofstream(file, std::ios::binary) << xml;
+        int out[2];
+        if (::pipe2(out, O_CLOEXEC) != 0) {
+            state.SkipWithError("pipe failed");
+            break;
+        }
+        std::vector<std::string> args = {self, "--import-once", tables.string(), file.string()};
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        pid_t pid = 0;
+        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(out[1]);
+        std::string reply;
+        char chunk[256];
+        for (ssize_t n; (n = ::read(out[0], chunk, sizeof chunk)) > 0;)
+            reply.append(chunk, static_cast<std::size_t>(n));
+        ::close(out[0]);
+        int status = 0;
+        if (spawned == 0)
+            ::waitpid(pid, &status, 0);
+        const double seconds = std::strtod(reply.c_str(), nullptr);
+        if (spawned != 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || seconds <= 0) {
+            state.SkipWithError("the import in a process of its own failed");
+            break;
+        }
+        state.SetIterationTime(seconds);
+        total += seconds;
+    }
+    wallSeconds()["import in a fresh process"][documents] = total / static_cast<double>(state.iterations());
+    state.counters["xml_MB"] = static_cast<double>(xml.size()) / 1e6;
 }
 
 // Peak resident memory of `rozpisky-tool --dir D --yes import FILE`, against the size of the XML file. The
@@ -212,6 +282,7 @@ void BM_ToolImportPeakMemory(benchmark::State& state) {
 
 BENCHMARK(BM_Floor)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_Import)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_ImportFreshProcess)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 BENCHMARK(BM_ToolImportPeakMemory)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 void printRatios() {
@@ -228,8 +299,16 @@ void printRatios() {
         if (value("floor", n) > 0 && value("import", n) > 0)
             std::printf("  import / floor at %d documents: %.2f (goal at 2000: at most 2)\n", n,
                         value("import", n) / value("floor", n));
+    const char* fresh = "import in a fresh process";
+    for (int n : {2000, 4000})
+        if (value("floor", n) > 0 && value(fresh, n) > 0)
+            std::printf("  import in a fresh process / floor at %d documents: %.2f\n", n,
+                        value(fresh, n) / value("floor", n));
+    if (value(fresh, 2000) > 0 && value(fresh, 4000) > 0)
+        std::printf("  import 4000 / import 2000, each in a fresh process: %.2f (goal: at most 2.1)\n",
+                    value(fresh, 4000) / value(fresh, 2000));
     if (value("import", 2000) > 0 && value("import", 4000) > 0)
-        std::printf("  import 4000 / import 2000: %.2f (goal: at most 2.1)\n",
+        std::printf("  import 4000 / import 2000, one process, after earlier imports of the size: %.2f\n",
                     value("import", 4000) / value("import", 2000));
     for (const auto& [n, ratio] : peakRatio())
         std::printf("  peak memory / XML size at %d documents: %.2f (goal: at most 3)\n", n, ratio);
@@ -238,6 +317,15 @@ void printRatios() {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "--import-once") { // see BM_ImportFreshProcess
+        try {
+            std::printf("%.9f\n", importOnce(argv[2], argv[3]));
+            return 0;
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "import failed: %s\n", e.what());
+            return 1;
+        }
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -1,9 +1,10 @@
 // The records of an open table: one block of bytes, recordLength bytes per record.
 //
-// The block lives in memory from malloc and grows with realloc. A large block is one the C library maps on its
-// own, and realloc grows such a mapping in place: what the block holds is neither copied nor touched again when
-// it grows, which matters when a large table is appended record by record. Growing for a read does not
-// zero-fill the new bytes first.
+// A small block comes from malloc. A block that grows to kMapFrom bytes or more is a memory mapping of its own,
+// grown with mremap: what it holds is neither copied nor touched again when it grows, whatever the C library
+// did with memory before (a table appended record by record grows through every size), and the memory goes
+// back to the system when the block goes. Growing for a read does not zero-fill the new bytes first. A copy
+// is an ordinary malloc block of the exact size.
 #pragma once
 
 #include <cstddef>
@@ -27,6 +28,8 @@ public:
     char& operator[](std::size_t i) { return data_[i]; }
     const char& operator[](std::size_t i) const { return data_[i]; }
 
+    static constexpr std::size_t kMapFrom = std::size_t{1} << 20;
+
     // Room for at least `bytes` bytes without a further allocation. Throws std::bad_alloc.
     void reserve(std::size_t bytes);
     // Appends `n` bytes copied from `bytes`. Throws std::bad_alloc (the buffer is then unchanged).
@@ -44,11 +47,13 @@ public:
     void shrinkToFit();
 
 private:
+    // Moves the bytes into a block of at least `capacity` bytes (at least size()). Throws std::bad_alloc.
     void reallocate(std::size_t capacity);
 
     char* data_ = nullptr;
     std::size_t size_ = 0;
     std::size_t capacity_ = 0;
+    bool mapped_ = false; // data_ is a mapping of capacity_ bytes (else a malloc block or null)
 };
 
 } // namespace rozpisky::dbf

@@ -1,5 +1,5 @@
-// The records' memory of an open table: bytes kept through every growth (also past the size the C library maps
-// on its own), copies independent of the original, and the size operations the table relies on.
+// The records' memory of an open table: bytes kept through every growth (also into and out of a mapping of its
+// own), copies independent of the original, and the size operations the table relies on.
 #include "store/dbf/RecordBuffer.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +42,21 @@ TEST(RecordBuffer, KeepsEveryByteWhileGrowingRecordByRecord) {
     EXPECT_EQ(std::string(buffer.data(), buffer.size()), expected);
     EXPECT_LT(reallocations, 20u) << "growth is not geometric";
 
+    const RecordBuffer copy = buffer; // independent of the (mapped) original
+    buffer[0] = '#';
+    EXPECT_EQ(copy[0], expected[0]);
+    EXPECT_EQ(std::string(copy.data(), copy.size()).substr(1), expected.substr(1));
+    buffer[0] = expected[0];
+
+    // Shrunk while still above the mapping size, then below it.
+    const std::size_t large = RecordBuffer::kMapFrom / kLength + 10;
+    buffer.truncate(large * kLength);
+    buffer.shrinkToFit();
+    EXPECT_GE(buffer.capacity(), large * kLength);
+    EXPECT_LT(buffer.capacity(), 2 * large * kLength);
+    EXPECT_EQ(std::string(buffer.data(), buffer.size()), expected.substr(0, large * kLength));
+    buffer.append(expected.data() + large * kLength, kLength); // and grows again from there
+    EXPECT_EQ(std::string(buffer.data(), buffer.size()), expected.substr(0, (large + 1) * kLength));
     buffer.truncate(5 * kLength);
     buffer.shrinkToFit();
     EXPECT_EQ(buffer.capacity(), 5 * kLength);

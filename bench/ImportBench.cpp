@@ -1,6 +1,6 @@
 // Cost of importing a generated route sheet beside the floor of what any import must do (parse the same XML
-// with pugixml and write as many table bytes with one durable write), and the peak memory of
-// `rozpisky-tool import`; prints the ratios at the end of the run.
+// with pugixml and write as many table bytes with one durable write), in this process and each in a process of
+// its own, and the peak memory of `rozpisky-tool import`; prints the ratios at the end of the run.
 #include "RouteSheetGenerator.h"
 #include "platform/Dialogs.h"
 #include "platform/LogSink.h"
@@ -66,17 +66,32 @@ RouteSheetImportOptions importOptions() {
     return options;
 }
 
-// Imports into the folder's (existing or new) tables; returns the bytes of the table files written.
-std::uint64_t importInto(const fs::path& dir, const std::string& xml) {
+// Starts args[0] with `args` and the file actions given; returns what posix_spawn returns.
+int spawn(std::vector<std::string> args, const posix_spawn_file_actions_t& actions, pid_t& pid) {
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    return posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+}
+
+// Imports `content` into the (existing or new) tables of `dir`; returns the wall seconds of the import alone
+// (not the opening of the tables before it or their closing after it).
+double timedImport(const fs::path& dir, std::string content) {
     SilentDialogs dialogs;
     NullLog log;
     NullRouteSheetView view;
-    {
-        TabulkyStore store(dir, dialogs, log);
-        store.VytvoritDbfSoubory(false);
-        store.setVkladaniObalu(true);
-        RouteSheetImport(store, view, dialogs, log, importOptions()).ZpracujRozpisku(std::string(xml));
-    }
+    TabulkyStore store(dir, dialogs, log);
+    store.VytvoritDbfSoubory(false);
+    store.setVkladaniObalu(true);
+    const auto start = std::chrono::steady_clock::now();
+    RouteSheetImport(store, view, dialogs, log, importOptions()).ZpracujRozpisku(std::move(content));
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Imports into the folder's (existing or new) tables; returns the bytes of the table files written.
+std::uint64_t importInto(const fs::path& dir, const std::string& xml) {
+    timedImport(dir, xml);
     std::uint64_t bytes = 0;
     for (const fs::directory_entry& e : fs::directory_iterator(dir))
         if (e.is_regular_file())
@@ -137,42 +152,23 @@ void BM_Floor(benchmark::State& state) {
 double importOnce(const fs::path& dir, const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    SilentDialogs dialogs;
-    NullLog log;
-    NullRouteSheetView view;
-    TabulkyStore store(dir, dialogs, log);
-    store.VytvoritDbfSoubory(false);
-    store.setVkladaniObalu(true);
-    const auto start = std::chrono::steady_clock::now();
-    RouteSheetImport(store, view, dialogs, log, importOptions()).ZpracujRozpisku(std::move(content));
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return timedImport(dir, std::move(content));
 }
 
 // The import into a program folder that holds a previous (empty) set of tables: staging, every record,
-// the returned-packaging rows, the durable swap, the reopening with indexes and the file check.
+// the returned-packaging rows, the durable swap, the reopening with indexes and the file check. The time is the
+// import's alone; the CPU column counts the whole iteration (the copy of the text and the folder's removal too).
 void BM_Import(benchmark::State& state) {
     const int documents = static_cast<int>(state.range(0));
     const std::string& xml = routeSheet(documents);
     tableBytes(documents);
     double total = 0;
     for (auto _ : state) {
-        state.PauseTiming();
         ScratchFolder dir;
         std::string content = xml; // the received content the import takes over
-        SilentDialogs dialogs;
-        NullLog log;
-        NullRouteSheetView view;
-        {
-            TabulkyStore store(dir.path, dialogs, log);
-            store.VytvoritDbfSoubory(false);
-            store.setVkladaniObalu(true);
-            state.ResumeTiming();
-            const auto start = std::chrono::steady_clock::now();
-            RouteSheetImport(store, view, dialogs, log, importOptions()).ZpracujRozpisku(std::move(content));
-            total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            state.PauseTiming();
-        }
-        state.ResumeTiming();
+        const double seconds = timedImport(dir.path, std::move(content));
+        state.SetIterationTime(seconds);
+        total += seconds;
     }
     wallSeconds()["import"][documents] = total / static_cast<double>(state.iterations());
     state.counters["xml_MB"] = static_cast<double>(xml.size()) / 1e6;
@@ -201,16 +197,11 @@ void BM_ImportFreshProcess(benchmark::State& state) {
             state.SkipWithError("pipe failed");
             break;
         }
-        std::vector<std::string> args = {self, "--import-once", tables.string(), file.string()};
-        std::vector<char*> argv;
-        for (std::string& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, out[1], 1);
         pid_t pid = 0;
-        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+        const int spawned = spawn({self, "--import-once", tables.string(), file.string()}, actions, pid);
         posix_spawn_file_actions_destroy(&actions);
         ::close(out[1]);
         std::string reply;
@@ -247,19 +238,14 @@ void BM_ToolImportPeakMemory(benchmark::State& state) {
         const fs::path file = dir.path / "rozpiska.xml";
         const fs::path report = dir.path / "peak.txt";
         std::ofstream(file, std::ios::binary) << xml;
-        std::vector<std::string> args = {"/usr/bin/time", "-f",          "%M",         "-o",
-                                         report.string(), tool.string(), "--dir",      dir.path.string(),
-                                         "--yes",         "import",      file.string()};
-        std::vector<char*> argv;
-        for (std::string& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
         state.ResumeTiming();
         pid_t pid = 0;
-        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+        const int spawned = spawn({"/usr/bin/time", "-f", "%M", "-o", report.string(), tool.string(), "--dir",
+                                   dir.path.string(), "--yes", "import", file.string()},
+                                  actions, pid);
         int status = 0;
         if (spawned == 0)
             ::waitpid(pid, &status, 0);
@@ -281,7 +267,7 @@ void BM_ToolImportPeakMemory(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Floor)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_Import)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_Import)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 BENCHMARK(BM_ImportFreshProcess)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 BENCHMARK(BM_ToolImportPeakMemory)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 

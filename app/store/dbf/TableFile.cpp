@@ -10,10 +10,10 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
-#include <utility>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace rozpisky::dbf {
 

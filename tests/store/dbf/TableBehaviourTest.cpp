@@ -406,7 +406,8 @@ TEST_F(TableBehaviour, RecordsHandedOverAreUsedOnlyWhenTheFileHoldsExactlyThem) 
              return r;
          },
          [] {}, Rows{"A", "B", "C"}},
-        {"not whole records", [&] {
+        {"not whole records",
+         [&] {
              RecordBuffer r = marked;
              r.truncate(marked.size() - 1);
              return r;

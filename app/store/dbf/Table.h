@@ -254,9 +254,9 @@ private:
     MemoFile memo_;
     DbfHeader header_;
     std::uint32_t loadedHeaderCount_ = 0;
-    RecordBuffer records_;      // recordLength bytes per record
+    RecordBuffer records_;                 // recordLength bytes per record
     std::optional<RecordBuffer> expected_; // see expectRecords
-    std::string blank_;         // a record of blanks: the value source when there is no current record
+    std::string blank_;                    // a record of blanks: the value source when there is no current record
 
     std::int64_t current_ = -1;
     bool eof_ = true;

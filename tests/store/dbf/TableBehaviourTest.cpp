@@ -18,6 +18,16 @@ using test::rowFields;
 using test::walk;
 using Rows = std::vector<std::string>;
 
+// `call` on the open table while it appends in bulk, then on the closed table: refused with DbfError both times.
+// Leaves the table closed.
+void expectRefusedWhileAppendingInBulkAndWhenClosed(Table& table, const std::function<void(Table&)>& call) {
+    table.setBulkAppend(true);
+    EXPECT_THROW(call(table), DbfError);
+    table.setBulkAppend(false);
+    table.close();
+    EXPECT_THROW(call(table), DbfError);
+}
+
 class TableBehaviour : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -350,11 +360,7 @@ TEST_F(TableBehaviour, ReopeningFromMemoryLeavesTheTableAsClosingAndOpeningDoes)
         EXPECT_EQ(walk(table, "Kod"), (Rows{"C", "a", "B", "A"})) << c.name; // nothing in progress was kept
     }
 
-    table.setBulkAppend(true);
-    EXPECT_THROW(table.reopenFromMemory(), DbfError);
-    table.setBulkAppend(false);
-    table.close();
-    EXPECT_THROW(table.reopenFromMemory(), DbfError);
+    expectRefusedWhileAppendingInBulkAndWhenClosed(table, [](Table& t) { t.reopenFromMemory(); });
 }
 
 TEST_F(TableBehaviour, RecordsHandedOverAreUsedOnlyWhenTheFileHoldsExactlyThem) {
@@ -445,11 +451,7 @@ TEST_F(TableBehaviour, RecordsHandedOverAreUsedOnlyWhenTheFileHoldsExactlyThem) 
     table.open();
     EXPECT_EQ(walk(table, "Kod"), (Rows{"A", "B", "C", "D"}));
 
-    table.setBulkAppend(true);
-    EXPECT_THROW(table.takeRecords(), DbfError);
-    table.setBulkAppend(false);
-    table.close();
-    EXPECT_THROW(table.takeRecords(), DbfError);
+    expectRefusedWhileAppendingInBulkAndWhenClosed(table, [](Table& t) { t.takeRecords(); });
 }
 
 TEST_F(TableBehaviour, EventsRunInOrderAndMayRefuse) {
